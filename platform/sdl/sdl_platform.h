@@ -3,6 +3,7 @@
 #include <cstdint>
 
 struct SDL_Window;
+struct SDL_KeyboardEvent;
 
 // Stops the audio callback, closes the device and frees the module; safe to
 // call when nothing is open.
@@ -15,3 +16,17 @@ void PacePresent(SDL_Window* window);
 // The position after the newest rendered slice, ahead of MusicGetPosition by
 // about one device buffer (tests compare the two).
 uint32_t MusicMixedPosition();
+
+// ---- window or full screen (sdl_window_mode.cpp)
+// OpenDemoWindow: true when main asked for a window (StartInWindow).
+bool WindowedStart();
+// OpenDemoWindow: a hidden resizable window of 2x-4x the frame, centred,
+// with SDL window flags `extraFlags` added; nullptr when SDL cannot make it.
+SDL_Window* CreateWindowedDemoWindow(const char* title, uint32_t extraFlags);
+// The display (SetCooperativeLevel): true while the demo is in a window, so
+// it is not put in full screen.
+bool WindowedNow();
+// The window's event translation, on every key press: true when the key is
+// Alt+Enter or F11, which switches between window and full screen (once per
+// press); the key then goes no further.
+bool SwitchWindowModeKey(SDL_Window* window, const SDL_KeyboardEvent& key);
