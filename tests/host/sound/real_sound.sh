@@ -17,7 +17,10 @@
 #     would come on top.
 #   - silences where the server ran dry are counted and reported. None came
 #     in 20 s with both cores busy, but with four busy processes on two cores
-#     one did; more than 100 ms of them fails the test.
+#     one did; more than 100 ms of them fails the test, plus as long as the
+#     machine itself stood still meanwhile (tests/support/stall_probe.py): a
+#     virtual machine that loses its processors for tens of milliseconds
+#     starves any stream, a plain paplay's as well.
 # On failure it prints qm7's standard error. Needs Xvfb, xdotool, pulseaudio
 # and parec; exits 77 (skipped) without them.
 set -euo pipefail
@@ -38,6 +41,8 @@ cat >"$work/inside.sh" <<'INSIDE'
 set -uo pipefail
 qm7=$1 data=$2 work=$3 stamper=$4
 mkfifo "$work/pipe"
+"$QM7_TEST_SUPPORT/stall_probe.py" "$work/stalls" &
+probe=$!
 "$stamper" "$work/recording.raw" "$work/recording.stamps" <"$work/pipe" &
 stamping=$!
 # Small fragments, so each chunk arrives soon after it was recorded.
@@ -52,6 +57,8 @@ xdotool key Escape
 "$QM7_TEST_SUPPORT/await_exit.sh" "$pid" 10
 wait "$pid"
 echo $? >"$work/status"
+kill "$probe"
+wait "$probe"
 sleep 1
 kill -INT "$recorder"
 wait "$recorder"
@@ -60,6 +67,7 @@ INSIDE
 
 fail=0
 x_sound_run 640x480 "$work/status" bash "$work/inside.sh" "$qm7" "$data" "$work" "$here/stamp_recording.py" || fail=1
+read -r _ stalled_ms _ stall_longest_ms <"$work/stalls" || stalled_ms=0 stall_longest_ms=0
 heard=$(qm7_stat heard_frame "$work/stderr")
 heard_ns=$(qm7_stat heard_ns "$work/stderr")
 driver=$(qm7_stat audio_driver "$work/stderr")
@@ -84,12 +92,14 @@ if [ -n "${found[lag]:-}" ] && [ -n "$heard" ] && [ -n "$heard_ns" ]; then
   gaps_ms=$(awk -v g="${found[gaps]}" 'BEGIN { printf "%.0f", g * 1000 / 44100 }')
   echo "audio driver $driver: music at ${found[level]} dBFS, envelope correlation ${found[envelope]}," \
        "${found[exact]} sample-exact; ${found[pieces]} pieces, $gaps_ms ms of silence between them;" \
-       "playing frame $played then, qm7 believed $heard: offset $offset ms"
+       "playing frame $played then, qm7 believed $heard: offset $offset ms;" \
+       "the machine stood still for $stalled_ms ms (at most $stall_longest_ms ms at once)"
   if ! awk -v e="${found[envelope]}" 'BEGIN { exit !(e >= 0.95) }'; then
     echo "FAIL: the recording does not follow the music's envelope"; fail=1
   fi
-  if [ "$gaps_ms" -gt 100 ]; then
-    echo "FAIL: the sound server ran dry for $gaps_ms ms (${found[pieces]} pieces of music)"; fail=1
+  if [ "$gaps_ms" -gt $((100 + stalled_ms)) ]; then
+    echo "FAIL: the sound server ran dry for $gaps_ms ms (${found[pieces]} pieces of music)," \
+         "more than 100 ms beyond the $stalled_ms ms the machine stood still"; fail=1
   fi
   if ! awk -v l="${found[level]}" 'BEGIN { exit !(l > -40) }'; then
     echo "FAIL: the recorded music is nearly silent"; fail=1
