@@ -39,6 +39,14 @@ int FinishDemo(int endCode);
 // after filling the buffers.
 void InitEffects();
 
+// For a platform that compiles the program's code as it first runs (a
+// browser's WebAssembly engine may interpret it first): opens the pack,
+// loads the data files and runs the kit's and the effects' inits once, then
+// lets go of all of it, so the real start-up runs on compiled code. Does
+// nothing past a missing or damaged file: the real start-up reports it.
+// Nothing else of start-up is taken (no music, window or display).
+void RehearseStartup();
+
 // ---- host state (zero at process start); the display device is `Display`
 // (display/display_device.h)
 extern WindowHandle MainWindow;   // the demo window, also the display's

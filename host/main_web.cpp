@@ -8,11 +8,13 @@
 // start-up step is told to the page as it is taken (qm7Stats.startup).
 #include <emscripten.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "host/host.h"
 #include "host/message_loop.h"
 #include "pack/pack_archive.h"
+#include "platform/web/web_platform.h"
 #include "platform/window.h"
 
 namespace {
@@ -59,6 +61,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void qm7_web_no_sound() {
   StartupFailed("Can't initialize device");
   EndPlatform();
   TellPageEnded(1);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void qm7_web_prepare() {
+  RehearseStartup();
+  RehearseMusicLoad();
+  std::fflush(stdout);  // the pack's dots, while the page still drops them
 }
 
 int main() {

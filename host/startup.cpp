@@ -176,6 +176,18 @@ void InitEffects() {
   initScroller(ScrollPicture, ScrollPictureBytes);
 }
 
+void RehearseStartup() {
+  void (*observer)(const char*) = StartupObserver;
+  StartupObserver = nullptr;
+  ResetHostState();
+  OpenPack("qm7.dat");
+  char reason[160];
+  if (LoadDataFiles(reason, sizeof reason)) InitEffects();
+  ClosePack();
+  ResetHostState();
+  StartupObserver = observer;
+}
+
 int StartDemo() {
   ResetHostState();
 

@@ -5,10 +5,12 @@
 //
 // Everything that is not the program's own start-up happens while the page
 // shows Play: the program is fetched and compiled, the data files are put in
-// its file system, the audio context is made (suspended until the click lets
-// it sound) and its worklet loaded. Play resumes the context and, once its
-// clock runs, starts the program; an output whose clock does not run within
-// kAudioStartMs fails the program's first start-up step ("Can't initialize
+// its file system, start-up's slow work is rehearsed once (qm7_web_prepare)
+// so the click runs it compiled, the audio context is made (suspended until
+// the click lets it sound) and its worklet loaded. Play resumes the context
+// and starts the program at once; "Starting sound…" shows while the clock is
+// slow to run, and an output whose clock does not run within kSoundLimitMs
+// ends the program as its first start-up step would have ("Can't initialize
 // device", status 1) instead of leaving a silent page on its first scene.
 //
 // The program (qm7.js/qm7.wasm) calls back through the global `qm7Page`:
@@ -62,6 +64,7 @@ const qm7Page = (() => {
   let program = null;        // the emscripten module instance
   let files = null;          // {name: Uint8Array or null}
   let audioPrepared = false;
+  let rehearsing = false;    // qm7_web_prepare runs: its output is not the program's
   let running = false;
   let started = false;       // main has returned: presents come from the main loop
   let pageActive = true;
@@ -335,6 +338,7 @@ const qm7Page = (() => {
       audio.node.connect(ctx.destination);
       // Nothing heard until the output plays what it is given.
       audio.report = {played: 0, frame: ctx.currentTime * audio.rate, queued: 0};
+      api.startupStep('audio output taken');
       return audio.rate;
     },
     stopAudio() {
@@ -391,8 +395,10 @@ const qm7Page = (() => {
     for (const [name, bytes] of Object.entries(files)) {
       if (bytes) program.FS.writeFile(name, bytes, {canOwn: true});
     }
-    // The music library's loader compiled now rather than in the click.
-    if (files['qm7.it']) program._qm7_web_prepare_music();
+    // Start-up's slow work run once now, so the click runs it compiled.
+    rehearsing = true;
+    program._qm7_web_prepare();
+    rehearsing = false;
     qm7Stats.loadedMs = performance.now();
     $('loading').hidden = true;
     const play = $('play');
@@ -407,6 +413,7 @@ const qm7Page = (() => {
     button.disabled = true;
     qm7Stats.playMs = performance.now();
     const clock = startClock(kSoundLimitMs);  // resumed inside the click, so it may sound
+    api.startupStep('audio resume asked');
     $('start').hidden = true;
     screen.focus();                           // keys reach the demo without a click on it
     pageActive = activeNow();
@@ -455,8 +462,8 @@ const qm7Page = (() => {
     prepareAudio();
     factory({
       noInitialRun: true,
-      print: (text) => console.log(text),
-      printErr: (text) => console.warn(text),
+      print: (text) => { if (!rehearsing) console.log(text); },
+      printErr: (text) => { if (!rehearsing) console.warn(text); },
     }).then((instance) => {
       program = instance;
       ready();

@@ -54,9 +54,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const int16_t* qm7_web_render_audio(int frames) 
   return Music.samples.data();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void qm7_web_prepare_music() {
-  FreeModulePlayer(LoadModulePlayer("qm7.it"));
-}
+void RehearseMusicLoad() { FreeModulePlayer(LoadModulePlayer("qm7.it")); }
 
 void StopWebAudio() {
   if (Music.ready) StopPageAudio();

@@ -68,6 +68,7 @@ class RunDemoTest : public ::testing::Test {
     Current = nullptr;
   }
 
+ public:
   void Note(const char* call) {
     std::string entry = call;
     if (entry == "OpenPack" && VirtualDisplay.chain.primaryCreated) entry += " (surfaces made)";
@@ -89,6 +90,7 @@ class RunDemoTest : public ::testing::Test {
 };
 
 RunDemoTest* RunDemoTest::Current;
+std::vector<uint64_t> FrameHashes;
 
 TEST_F(RunDemoTest, StartsUpInOrderAndShowsBlackTwiceBeforeTheMusic) {
   driver.onPass = [](DemoDriver& d) {
@@ -117,6 +119,43 @@ TEST_F(RunDemoTest, StartsUpInOrderAndShowsBlackTwiceBeforeTheMusic) {
   EXPECT_EQ(frames[0].flips, 3u);
   EXPECT_EQ(frames[0].probe.scene, 0u);
   EXPECT_EQ(VirtualCursor(), CursorShape::kNone);
+}
+
+// The browser runs start-up's slow work once before Play so the click runs
+// compiled code. That rehearsal must touch no platform step, report no
+// start-up step, leave the pack closed, and leave the demo to start and draw
+// exactly as it would have without it.
+TEST_F(RunDemoTest, RehearsedStartupTakesNothingAndChangesNoFrame) {
+  std::vector<uint64_t> hashes[2];
+  for (int rehearse = 0; rehearse < 2; ++rehearse) {
+    log.clear();
+    frames.clear();
+    ClosePack();
+    VirtualDisplayReset();
+    driver = DemoDriver{};
+    driver.onPass = [](DemoDriver& d) {
+      if (d.passes == 400) VirtualPostMessage(WM_KEYDOWN, VK_ESCAPE);
+    };
+    driver.Install();
+    VirtualSetCallLog([](const char* call, void*) { Current->Note(call); }, nullptr);
+    FrameObserver = [](const FrameProbe& probe) {
+      uint64_t h = 14695981039346656037ull;  // FNV-1a over the frame
+      for (std::size_t i = 0; i < kFrameBytes; ++i) h = (h ^ probe.frame[i]) * 1099511628211ull;
+      FrameHashes.push_back(h);
+    };
+    if (rehearse) {
+      RehearseStartup();
+      EXPECT_TRUE(log.empty()) << log.front();
+      EXPECT_EQ(PackArchive.packOpen, 0);
+      EXPECT_EQ(ScrollPicture, nullptr);
+    }
+    FrameHashes.clear();
+    ASSERT_EQ(RunDemo(), 0);
+    EXPECT_TRUE(Logged("initScroller") && Logged("MusicPlay"));
+    hashes[rehearse] = FrameHashes;
+  }
+  ASSERT_GT(hashes[0].size(), 100u);
+  EXPECT_EQ(hashes[1], hashes[0]);
 }
 
 TEST_F(RunDemoTest, EscapeEndsAtOnceWithoutClosingThePack) {
