@@ -63,9 +63,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void qm7_web_no_sound() {
   TellPageEnded(1);
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void qm7_web_prepare() {
+extern "C" EMSCRIPTEN_KEEPALIVE void qm7_web_prepare(int rate) {
   RehearseStartup();
-  RehearseMusicLoad();
+  if (rate > 0) PreloadMusic(rate);
   std::fflush(stdout);  // the pack's dots, while the page still drops them
 }
 

@@ -5,9 +5,10 @@
 //
 // Everything that is not the program's own start-up happens while the page
 // shows Play: the program is fetched and compiled, the data files are put in
-// its file system, start-up's slow work is rehearsed once (qm7_web_prepare)
-// so the click runs it compiled, the audio context is made (suspended until
-// the click lets it sound) and its worklet loaded. Play resumes the context
+// its file system, the audio context is made (suspended until the click lets
+// it sound) and its worklet loaded, start-up's slow work is rehearsed once
+// (qm7_web_prepare) so the click runs it compiled, and the module is loaded
+// at the context's rate for MusicLoad to take. Play resumes the context
 // and starts the program at once; "Starting sound…" shows while the clock is
 // slow to run, and an output whose clock does not run within kSoundLimitMs
 // ends the program as its first start-up step would have ("Can't initialize
@@ -395,9 +396,10 @@ const qm7Page = (() => {
     for (const [name, bytes] of Object.entries(files)) {
       if (bytes) program.FS.writeFile(name, bytes, {canOwn: true});
     }
-    // Start-up's slow work run once now, so the click runs it compiled.
+    // Start-up's slow work run once now, so the click runs it compiled, and
+    // the module loaded at the output's rate.
     rehearsing = true;
-    program._qm7_web_prepare();
+    program._qm7_web_prepare(audio ? audio.rate : 0);
     rehearsing = false;
     qm7Stats.loadedMs = performance.now();
     $('loading').hidden = true;

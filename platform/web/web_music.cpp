@@ -8,12 +8,16 @@
 // page calls qm7_web_render_audio, which renders from the shared music
 // stream (platform/music_stream.h). MusicGetPosition asks the page how many
 // frames have been heard (those the output has played, less the latency the
-// audio context reports) and looks that frame up. Everything runs on the
-// page's main thread.
+// audio context reports) and looks that frame up. The page loads qm7.it
+// before Play, at the context's rate (PreloadMusic), and MusicLoad takes that
+// module rather than parse the file again inside the click. Everything runs
+// on the page's main thread.
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/module_player.h"
@@ -24,11 +28,16 @@
 namespace {
 
 constexpr int kMaxRenderFrames = 16384;
+constexpr const char* kPreloadedFile = "qm7.it";
 
 struct WebMusicState {
   bool ready;
   int rate;  // the output's frames a second
   std::vector<int16_t> samples;
+  // qm7.it as loaded before Play at `preloadedRate` (PreloadMusic), taken by
+  // MusicLoad instead of a second load; null once taken or when it failed.
+  ModulePlayer* preloaded;
+  int preloadedRate;
 };
 
 WebMusicState Music;
@@ -54,7 +63,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const int16_t* qm7_web_render_audio(int frames) 
   return Music.samples.data();
 }
 
-void RehearseMusicLoad() { FreeModulePlayer(LoadModulePlayer("qm7.it")); }
+void PreloadMusic(int rate) {
+  FreeModulePlayer(Music.preloaded);
+  Music.preloaded = LoadModulePlayer(kPreloadedFile, rate);
+  Music.preloadedRate = rate;
+}
 
 void StopWebAudio() {
   if (Music.ready) StopPageAudio();
@@ -74,7 +87,12 @@ int MusicInit(int, int rate, uint32_t, WindowHandle) {
 
 uint32_t MusicLoad(const char* file) {
   if (!Music.ready) return 0;
-  return Stream.Load(LoadModulePlayer(file, Music.rate));
+  ModulePlayer* player = nullptr;
+  if (Music.preloaded && Music.preloadedRate == Music.rate && std::strcmp(file, kPreloadedFile) == 0)
+    std::swap(player, Music.preloaded);  // loaded from the same bytes, never played
+  else
+    player = LoadModulePlayer(file, Music.rate);
+  return Stream.Load(player);
 }
 
 int MusicStart() { return Music.ready ? 1 : 0; }
@@ -95,5 +113,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE uint32_t qm7_web_music_position() { return Music
 int MusicFree() {
   StopWebAudio();
   Stream.Release();
+  FreeModulePlayer(Music.preloaded);
+  Music.preloaded = nullptr;
   return 1;
 }

@@ -15,10 +15,11 @@ void qm7_web_post_message(uint32_t message, uint32_t wParam);
 // 16-bit samples; valid until the next call.
 const int16_t* qm7_web_render_audio(int frames);
 // Page, once the files are in place and before it offers Play: runs the
-// program's slow start-up work once and drops it (RehearseStartup, then the
-// module's load), so the browser has compiled that code before the click
-// instead of running it for the first time inside it (host/main_web.cpp).
-void qm7_web_prepare();
+// program's slow start-up work once and drops it (RehearseStartup), so the
+// browser has compiled that code before the click instead of running it for
+// the first time inside it, and loads the module for an output at `rate`
+// (0: none) ahead of MusicLoad (host/main_web.cpp).
+void qm7_web_prepare(int rate);
 // Page (its counters for tests): order | row << 16 of what is heard now, as
 // the timeline reads it.
 uint32_t qm7_web_music_position();
@@ -29,5 +30,7 @@ void qm7_web_no_sound();
 
 // Music, on MusicFree: stops the page's audio output.
 void StopWebAudio();
-// qm7_web_prepare: loads qm7.it into the music library and frees it again.
-void RehearseMusicLoad();
+// qm7_web_prepare: loads qm7.it for an output running at `rate` and keeps
+// it for MusicLoad, which takes it instead of loading the file again
+// (a failed load keeps nothing: MusicLoad then loads and reports it).
+void PreloadMusic(int rate);

@@ -56,7 +56,8 @@ import time
 import urllib.parse
 
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'support'))
+SUPPORT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'support')
+sys.path.insert(0, SUPPORT)
 import trace_compare  # noqa: E402  (the golden runs and the rule a trace is held to)
 from browsers import DevTools, start_browser  # noqa: E402  (one adapter per protocol)
 
@@ -246,12 +247,19 @@ def escape_checks(browser, out, name):
 
 def playing_figures(browser, seconds, counter='qm7Stats.frames'):
     """Frames per second and the page's main thread's busy share over `seconds`."""
+    stalls = tempfile.NamedTemporaryFile('r', suffix='.stalls')
+    probe = subprocess.Popen([sys.executable, os.path.join(SUPPORT, 'stall_probe.py'), stalls.name])
     cpu0, wall0, frames0 = browser.main_thread_seconds(), time.time(), browser.js(counter)
     browser.pump(seconds)
     cpu1, wall1, frames1 = browser.main_thread_seconds(), time.time(), browser.js(counter)
+    probe.terminate()
+    probe.wait()
+    words = stalls.read().split()
+    stalled_ms = int(words[1]) if len(words) > 1 else 0
     fps = (frames1 - frames0) / (wall1 - wall0)
     busy = browser.busy_share(cpu0, cpu1, wall1 - wall0)
-    figure(f'frames per second while playing: {fps:.1f}')
+    figure(f'frames per second while playing: {fps:.1f} (the machine stood still for {stalled_ms} ms'
+           f' of those {wall1 - wall0:.1f} s: tests/support/stall_probe.py)')
     figure(f'page main thread busy: {100 * busy:.0f}% of one core (its CPU time, /proc); the browser'"'"'s threads in all:'
            f' {100 * browser.all_share(cpu0, cpu1, wall1 - wall0):.0f}% of one core')
     return fps, busy
