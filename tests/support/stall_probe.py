@@ -3,7 +3,7 @@
 
 Sleeps a millisecond at a time until it gets SIGTERM or SIGINT, and adds up
 how late each wake-up came past 5 ms. A virtual machine whose processors are
-taken away now and then (seen here: 10-70 ms about every half second, 13 %
+taken away now and then (seen here: 10-126 ms about every half second, 13 %
 of the time, with no steal time reported) schedules no program for that
 long, and any sound stream with less than that buffered runs dry, the test's
 or not. Writes "stalled_ms N longest_ms M" to OUT when it ends."""

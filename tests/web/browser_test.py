@@ -249,11 +249,13 @@ def playing_figures(browser, seconds, counter='qm7Stats.frames'):
     """Frames per second and the page's main thread's busy share over `seconds`."""
     stalls = tempfile.NamedTemporaryFile('r', suffix='.stalls')
     probe = subprocess.Popen([sys.executable, os.path.join(SUPPORT, 'stall_probe.py'), stalls.name])
-    cpu0, wall0, frames0 = browser.main_thread_seconds(), time.time(), browser.js(counter)
-    browser.pump(seconds)
-    cpu1, wall1, frames1 = browser.main_thread_seconds(), time.time(), browser.js(counter)
-    probe.terminate()
-    probe.wait()
+    try:
+        cpu0, wall0, frames0 = browser.main_thread_seconds(), time.time(), browser.js(counter)
+        browser.pump(seconds)
+        cpu1, wall1, frames1 = browser.main_thread_seconds(), time.time(), browser.js(counter)
+    finally:
+        probe.terminate()
+        probe.wait()
     words = stalls.read().split()
     stalled_ms = int(words[1]) if len(words) > 1 else 0
     fps = (frames1 - frames0) / (wall1 - wall0)
