@@ -16,8 +16,9 @@
 //
 // The program (qm7.js/qm7.wasm) calls back through the global `qm7Page`:
 // present, showMessage, setCursor, hasFocus, startAudio, stopAudio,
-// heardFrames, startupStep, ended. `qm7Stats` holds counters for tests and
-// the curious; qm7Stats.startup lists [step, ms after Play] for the start-up.
+// heardFrames, startupStep, ended; tests also read position and
+// outputSeconds there. `qm7Stats` holds counters for tests and the curious;
+// qm7Stats.startup lists [step, ms after Play] for the start-up.
 // URL flags: ?autoplay=1 presses Play once everything is loaded (where the
 // browser starts sound only after a click, Play stays offered);
 // ?testframe=checker shows the still test frame (host/test_frame.h).
@@ -351,8 +352,10 @@ const qm7Page = (() => {
       audio.ctx.close().catch(() => {});
       audio = null;
     },
-    // Order | row << 16 being heard (counters for tests).
+    // Order | row << 16 being heard, and the output's clock in seconds
+    // (counters for tests).
     position() { return running ? program._qm7_web_music_position() : 0; },
+    outputSeconds() { return audio ? audio.ctx.currentTime : 0; },
     heardFrames() {
       if (!audio || !audio.report || !audio.running) return 0;
       const r = audio.report;

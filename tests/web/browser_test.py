@@ -16,7 +16,8 @@ openbox and tests/support/sound_server.sh). Checks:
            shots; F and Escape work without a click on the picture, and
            Escape ends it with the "played" notice; frames per second and
            the page's main thread's busy share while playing;
-  audio    the worklet receives and plays frames in real time, and the
+  audio    the worklet receives frames and plays them at the output's own
+           pace (that pace against the wall clock is reported), and the
            position the timeline reads is where the module is heard; the
            same through the script processor (no worklet) and at 48000 Hz
            (a browser that refuses 44100); the pictures pause without the
@@ -198,11 +199,11 @@ def open_and_play(browser, url):
 
 
 HEARD = ('({heard: qm7Page.heardFrames(), position: qm7Page.position(),'
-         ' played: qm7Stats.audioPlayed, t: performance.now()})')
+         ' played: qm7Stats.audioPlayed, clock: qm7Page.outputSeconds(), t: performance.now()})')
 
 
 def audio_checks(browser, golden, kind, rate, first, seconds=3):
-    """The output plays in real time at `rate` through `kind`, and the position
+    """The output plays at `rate` through `kind`, fed at its own pace, and the position
     the timeline reads is where the module is heard (by the golden run's
     timing of that position). `first` is a sample taken `seconds` before."""
     later = browser.js(HEARD)
@@ -211,8 +212,16 @@ def audio_checks(browser, golden, kind, rate, first, seconds=3):
           f"music through the {kind} at {rate} Hz ({stats['audioKind']}, {stats['audioRate']} Hz)")
     check(stats['audioChunks'] > 0 and later['played'] > first['played'],
           f"the output received {stats['audioChunks']} chunks and plays them")
-    speed = (later['played'] - first['played']) / rate / ((later['t'] - first['t']) / 1000)
-    check(0.8 < speed < 1.2, f'audio plays in real time ({speed:.2f}x)')
+    # The page must keep the output fed at the output's own pace. That pace
+    # is the output's: headless Chromium's stand-in device skips the time the
+    # machine stood still (with the browser stopped 80 ms of every 500 ms its
+    # clock ran at 0.82 of the wall clock, and the page fed it at 1.00 of its
+    # own), so it is reported, not held to the wall clock.
+    clock = later['clock'] - first['clock']
+    wall = (later['t'] - first['t']) / 1000
+    speed = (later['played'] - first['played']) / rate / max(clock, 1e-9)
+    check(0.8 < speed < 1.2, f'the output plays the music at its own pace ({speed:.2f}x)')
+    figure(f"the output's clock ran {clock:.2f} s in {wall:.2f} s of wall time ({clock / wall:.2f}x)")
     for s in (first, later):
         order, row = s['position'] & 0xFFFF, s['position'] >> 16
         heard = s['heard'] / rate
