@@ -3,10 +3,23 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "host/scene_state.h"
 
 FrameClockState FrameClock;
+Motion DrawMotion = Motion::kSmooth;
+
+bool ParseMotion(const char* word, Motion* motion) {
+  if (std::strcmp(word, "smooth") == 0) {
+    *motion = Motion::kSmooth;
+  } else if (std::strcmp(word, "ticks") == 0) {
+    *motion = Motion::kTicks;
+  } else {
+    return false;
+  }
+  return true;
+}
 
 bool StartFrameClock(int64_t frequency) {
   FrameClock.countsPerTick = frequency / 70;
@@ -23,5 +36,11 @@ int32_t MeasureFrameTicks(int64_t now) {
   // A pause of more than a year of ticks is clamped rather than overflowing.
   int32_t ticks = whole >= static_cast<double>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(whole);
   SceneState.pendingTicks = ticks;
+  float fraction = 0.0f;
+  if (DrawMotion == Motion::kSmooth) {
+    fraction = static_cast<float>(FrameClock.carry);
+    if (fraction >= 1.0f) fraction = 0x1.fffffep-1f;
+  }
+  SceneState.drawFraction = fraction;
   return ticks;
 }

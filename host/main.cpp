@@ -3,6 +3,7 @@
 //   qm7                 full screen, data from the first folder that holds it
 //   qm7 --window        in a window (Alt+Enter or F11 switch at any time)
 //   qm7 --data DIR      data from DIR only
+//   qm7 --motion ticks  the whole-tick animation (default smooth)
 //   qm7 --help | --version
 //
 // Exit status: 0 after the demo (its end or Escape) and for --help and
@@ -17,6 +18,7 @@
 
 #include "host/command_line.h"
 #include "host/data_folder.h"
+#include "host/frame_clock.h"
 #include "host/host.h"
 #include "host/window_icon.h"
 #include "host/timeline.h"
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  DrawMotion = options.common.motion;
   SetWindowIcon(WindowIconPixels, WindowIconSize);
   StartInWindow(options.window ? 1 : 0);
   int code = RunDemo();

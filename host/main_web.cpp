@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/frame_clock.h"
 #include "host/host.h"
 #include "host/message_loop.h"
 #include "pack/pack_archive.h"
@@ -33,6 +34,12 @@ EM_JS(void, TellPageStep, (const char* step), {
 // (host/test_frame.h).
 EM_JS(int, PageAsksForTestFrame, (), {
   return new URLSearchParams(location.search).get('testframe') === 'checker' ? 1 : 0;
+});
+
+// The page's ?motion=ticks asks for the whole-tick animation (--motion of
+// the other programs); anything else plays smooth motion.
+EM_JS(int, PageAsksForTickMotion, (), {
+  return new URLSearchParams(location.search).get('motion') === 'ticks' ? 1 : 0;
 });
 
 void RunPasses() {
@@ -72,6 +79,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void qm7_web_prepare(int rate) {
 int main() {
   StartupObserver = [](const char* step) { TellPageStep(step); };
   if (PageAsksForTestFrame()) setenv("QM7_TEST_FRAME", "checker", 1);
+  DrawMotion = PageAsksForTickMotion() ? Motion::kTicks : Motion::kSmooth;
   if (StartDemo() != 0) {
     EndPlatform();
     TellPageEnded(1);

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "host/data_folder.h"
+#include "host/frame_clock.h"
 #include "host/host.h"
 #include "qm7_build_info.h"
 #include "platform/virtual/virtual_display.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  DrawMotion = options.common.motion;
   VirtualPlatformReset();
   VirtualDisplayReset();
   Run.recordVideo = !options.videoPath.empty();
