@@ -10,13 +10,14 @@
 // mirrored, faded by 6 and blurred into the next, so how far the copies have
 // receded depends on the pictures drawn, not on the ticks. The ring, its wave
 // and the blobs move only by the tick, like every other effect. On a faster
-// display the scene keeps its look: at 144 fps about every second picture,
-// at 240 fps about seven in ten, has no tick and draws the ring and blobs
-// again on the same spot, so the nested copies repeat nearly the same ring,
-// the halos are a little softer, and the copies recede and fade sooner in
-// seconds (below a pixel after about 120 ms at 70 fps, 60 ms at 144, 35 ms
-// at 240). The picture is slightly darker: mean level 96 at 70 fps, 93 at
-// 144 and 88 at 240 (order 9, row 34).
+// display the copies recede and fade sooner in seconds (below a pixel after
+// about 120 ms at 70 fps, 60 ms at 144, 35 ms at 240) and the picture is
+// slightly darker (whole ticks: mean level 96 at 70 fps, 93 at 144 and 88 at
+// 240, order 9, row 34). Drawn in whole ticks, about every second picture at
+// 144 fps (seven in ten at 240) has no tick and draws the ring and blobs
+// again on the same spot, so the nested copies repeat nearly the same ring
+// and the halos are a little softer; drawn between ticks, every picture
+// moves them on, and the copies trail them evenly.
 //
 // Between ticks (fraction f, host/frame_clock.h) the ring and the blobs are
 // drawn f of a tick further on: the ring's wave phase starts at

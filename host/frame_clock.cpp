@@ -42,5 +42,23 @@ int32_t MeasureFrameTicks(int64_t now) {
     if (fraction >= 1.0f) fraction = 0x1.fffffep-1f;
   }
   SceneState.drawFraction = fraction;
+
+  // The next picture stands at every tick so far plus its fraction.
+  PictureAdvance& a = FrameClock.advance;
+  a.wholeTicks += ticks;
+  const double drawn = static_cast<double>(a.wholeTicks) + fraction;
+  if (a.lastDrawn >= 0.0) {
+    const double step = drawn - a.lastDrawn;
+    if (step >= 70.0) {
+      ++a.pauses;
+    } else {
+      a.least = a.count == 0 || step < a.least ? step : a.least;
+      a.most = a.count == 0 || step > a.most ? step : a.most;
+      ++a.count;
+      a.sum += step;
+      a.sumSquares += step * step;
+    }
+  }
+  a.lastDrawn = drawn;
   return ticks;
 }

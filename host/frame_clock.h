@@ -42,11 +42,25 @@ extern Motion DrawMotion;
 // "smooth" or "ticks" into `motion`; false for any other word.
 bool ParseMotion(const char* word, Motion* motion);
 
+// How far the animation moved from one picture to the next, in ticks (whole
+// ticks in tick motion, whole ticks plus the change of fraction in smooth
+// motion), over a run: what QM7_STATS reports. Steps of a second or more
+// (a pause) are left out.
+struct PictureAdvance {
+  int64_t count = 0;
+  double sum = 0.0, sumSquares = 0.0;
+  double least = 0.0, most = 0.0;
+  int64_t pauses = 0;          // steps left out
+  int64_t wholeTicks = 0;      // every tick measured so far
+  double lastDrawn = -1.0;     // where the last picture stood (wholeTicks + its fraction); -1 before one
+};
+
 struct FrameClockState {
   int64_t countsPerTick = 0;  // counter units per 70 Hz tick (frequency / 70)
   int64_t lastCount = 0;      // counter at the previous measurement
   double elapsedTicks = 0.0;  // ticks since then, plus the carried fraction
   double carry = 0.0;         // fraction of elapsedTicks carried over, 0 <= carry < 1
+  PictureAdvance advance;
 };
 
 extern FrameClockState FrameClock;

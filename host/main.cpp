@@ -10,8 +10,11 @@
 // --version; 1 when start-up fails; 2 for a bad command line.
 //
 // With QM7_STATS set in the environment, a line on standard error at exit
-// tells how many frames were presented and how soon the first ones came, and
-// a second where the music and the timeline stood when the program ended.
+// tells how many frames were presented and how soon the first ones came, a
+// second how evenly the animation moved from picture to picture, and a
+// third where the music and the timeline stood when the program ended.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,6 +45,17 @@ void PrintStats(int64_t startCount, int code) {
                "first main-loop frame %.1f ms after start; exit status %d\n",
                static_cast<long long>(FramesPresented), static_cast<long long>(LoopFrames),
                ms(FirstPresentCount), ms(FirstLoopFrameCount), code);
+  // How evenly the animation moved from picture to picture.
+  const PictureAdvance& a = FrameClock.advance;
+  if (a.count > 0) {
+    const double mean = a.sum / static_cast<double>(a.count);
+    const double sd = std::sqrt(std::max(0.0, a.sumSquares / static_cast<double>(a.count) - mean * mean));
+    std::fprintf(stderr,
+                 "qm7: motion %s: each picture moved the animation %.3f ticks on average (sd %.3f, "
+                 "sd/mean %.3f; least %.3f, most %.3f) over %lld pictures, %lld pauses left out\n",
+                 DrawMotion == Motion::kSmooth ? "smooth" : "ticks", mean, sd, mean > 0 ? sd / mean : 0.0,
+                 a.least, a.most, static_cast<long long>(a.count), static_cast<long long>(a.pauses));
+  }
   // Where the music and the timeline stood at the end (Escape leaves the
   // module loaded, so its position is still there to read).
   int64_t endCount = 0;
