@@ -151,8 +151,9 @@ class Server:
 
 
 # ---- golden trace
+# The run whose timeline the page's heard positions are held to (a steady
+# 60 fps run: its pass n is polled at (n + 1) / 60 s).
 GOLDEN_RUN = 'steady-60fps'
-GOLDEN_ARGS = dict(trace_compare.golden_runs())[GOLDEN_RUN]  # its qm7-capture arguments
 
 
 def golden_rows():
@@ -545,12 +546,13 @@ def bench_present(browser, base, out, root, ways=('2d', 'bitmap', 'two', 'webgl'
         browser.set_size(None, None)
 
 
-def run_trace_page(browser, server, base, dump):
-    """One frame-exact run in the browser; the parsed 'done' report, or None."""
+def run_trace_page(browser, server, base, dump, run_args):
+    """One frame-exact run in the browser with a golden run's arguments; the
+    parsed 'done' report, or None."""
     with server.cond:
         server.reports.clear()
     started = time.time()
-    args = urllib.parse.quote(' '.join(GOLDEN_ARGS))
+    args = urllib.parse.quote(' '.join(run_args))
     browser.open(f'{base}/tests/trace.html?dump={dump}&args={args}')
     done = None
     while done is None and time.time() - started < 1500:
@@ -559,13 +561,13 @@ def run_trace_page(browser, server, base, dump):
     return json.loads(done) if done is not None else None
 
 
-def compare_dumps(server, root, dump):
+def compare_dumps(server, root, dump, run_args):
     """The browser's dumps of the passes in `dump` against the native
-    build's (trace_compare.Frames)."""
+    build's of the same run (trace_compare.Frames)."""
     native = tempfile.mkdtemp(prefix='qm7-native-dumps-')
     try:
         subprocess.run([os.path.join(root, 'build', 'release', 'tools', 'capture', 'qm7-capture'),
-                        '--data', os.path.join(root, 'build', 'release', 'data'), *GOLDEN_ARGS,
+                        '--data', os.path.join(root, 'build', 'release', 'data'), *run_args,
                         '--dump-frames', dump, '--dump-dir', native], check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         pairs = []
@@ -580,26 +582,30 @@ def compare_dumps(server, root, dump):
         shutil.rmtree(native, ignore_errors=True)
 
 
-def test_trace(browser, server, base, out, root, golden):
+def test_trace(browser, server, base, out, root, name, run_args):
+    """One golden run in the browser against its trace (tests/golden)."""
+    print(f'-- golden run {name}', flush=True)
+    golden_text = trace_compare.golden_trace(name)
+    golden = trace_compare.trace_lines(golden_text)[1:]
     every = 100
     dump = ','.join(str(p) for p in range(0, len(golden), every))
-    result = run_trace_page(browser, server, base, dump)
-    if not check(result is not None, 'the browser finished the frame-exact run'):
+    result = run_trace_page(browser, server, base, dump, run_args)
+    if not check(result is not None, f'the browser finished the frame-exact run {name}'):
         return
     check(result['status'] == 0, f"the capture run ended with status 0 ({result['status']})")
-    figure(f"browser frame-exact run: {result.get('seconds', 0):.0f} s for the whole demo")
+    figure(f"browser frame-exact run {name}: {result.get('seconds', 0):.0f} s for the whole demo")
     trace = server.reports.get('trace', b'').decode()
-    with open(os.path.join(out, 'web-steady-60fps.trace'), 'w') as f:
+    with open(os.path.join(out, f'web-{name}.trace'), 'w') as f:
         f.write(trace)
     rows = trace_compare.trace_lines(trace)[1:]
     check(len(rows) == len(golden), f'{len(rows)} frames, the golden run has {len(golden)}')
-    timeline = trace_compare.Timeline(trace_compare.golden_trace(GOLDEN_RUN), trace)
+    timeline = trace_compare.Timeline(golden_text, trace)
     check(timeline.ok, f'timeline (position, scene, event, ticks) identical on '
           f'{timeline.same_timeline} of {len(golden)} frames')
     differ, same = timeline.differing, timeline.same
     figure(f'identical frame hashes: {same} of {len(golden)} ({100 * same / max(1, len(golden)):.2f}%)')
 
-    frames = compare_dumps(server, root, dump)
+    frames = compare_dumps(server, root, dump, run_args)
     check(frames.compared == len(range(0, len(golden), every)), f'{frames.compared} sampled frames compared')
     figure(f'sampled frames (every {every}th): {frames.differing} of {frames.compared} differ, '
            f'largest difference {frames.worst} per channel')
@@ -607,10 +613,10 @@ def test_trace(browser, server, base, out, root, golden):
     if differ:
         # A second run dumps frames whose hash differs (up to 60 of them, spread out).
         picked = ','.join(str(p) for p in trace_compare.spread(differ, 60))
-        if run_trace_page(browser, server, base, picked) is None:
+        if run_trace_page(browser, server, base, picked, run_args) is None:
             check(False, 'the second browser run (dumps of differing frames) finished')
             return
-        frames = compare_dumps(server, root, picked)
+        frames = compare_dumps(server, root, picked, run_args)
         figure(f'frames whose hash differs: {frames.differing} of {frames.compared} dumped, largest '
                f'difference {frames.worst} per channel, at most {frames.pixels} of 76800 pixels in one frame')
         # The effects take sine, cosine and arc tangent from kit/trig, so the
@@ -665,7 +671,9 @@ def main():
             test_startup(browser, server, base)
             test_bad_data(browser, base, args.out)
             if not args.no_trace:
-                test_trace(browser, server, base, args.out, root, golden)
+                # Every golden run: whole ticks and smooth motion alike.
+                for name, run_args in trace_compare.golden_runs():
+                    test_trace(browser, server, base, args.out, root, name, run_args)
     finally:
         browser.close()
         server.close()
