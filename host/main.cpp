@@ -44,9 +44,9 @@ void PrintStats(int64_t startCount, int code) {
   // module loaded, so its position is still there to read).
   int64_t endCount = 0;
   QueryPerformanceCounter(&endCount);
-  uint32_t position = MusicGetPosition(MusicHandle);
+  const MusicPosition position = MusicGetPosition(MusicHandle);
   std::fprintf(stderr, "qm7: music at order %u, row %u, scene %u when the program ended %.1f ms after start\n",
-               position & 0xFFFF, position >> 16, CurrentScene, ms(endCount));
+               unsigned{position.order}, unsigned{position.row}, CurrentScene, ms(endCount));
 }
 
 }  // namespace

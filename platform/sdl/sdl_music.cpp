@@ -134,12 +134,12 @@ int MusicPlay(uint32_t handle) {
   return playing ? 1 : 0;
 }
 
-uint32_t MusicGetPosition(uint32_t handle) {
-  if (handle != kMusicHandle || !Stream.Playing()) return 0;
+MusicPosition MusicGetPosition(uint32_t handle) {
+  if (handle != kMusicHandle || !Stream.Playing()) return {};
   return Stream.HeardPosition(HeardFrame(NowNs()));
 }
 
-uint32_t MusicMixedPosition() { return Stream.NewestPosition(); }
+MusicPosition MusicMixedPosition() { return Stream.NewestPosition(); }
 
 int MusicFree() {
   CloseMusicDevice();

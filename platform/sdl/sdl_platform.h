@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/music_position.h"
+
 struct SDL_Window;
 struct SDL_KeyboardEvent;
 
@@ -20,7 +22,7 @@ void PaceSdlPresent(SDL_Window* window);
 
 // The position after the newest rendered slice, ahead of MusicGetPosition by
 // half to one and a half device buffers (tests compare the two).
-uint32_t MusicMixedPosition();
+MusicPosition MusicMixedPosition();
 
 // ---- window or full screen (sdl_window_mode.cpp)
 // OpenDemoWindow: true when main asked for a window (StartInWindow).

@@ -102,13 +102,15 @@ int MusicPlay(uint32_t handle) {
   return Stream.Play() ? 1 : 0;
 }
 
-uint32_t MusicGetPosition(uint32_t handle) {
-  if (handle != kMusicHandle || !Stream.Playing()) return 0;
+MusicPosition MusicGetPosition(uint32_t handle) {
+  if (handle != kMusicHandle || !Stream.Playing()) return {};
   double heard = std::floor(PageHeardFrames());
   return Stream.HeardPosition(heard > 0 ? static_cast<uint64_t>(heard) : 0);
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE uint32_t qm7_web_music_position() { return MusicGetPosition(kMusicHandle); }
+extern "C" EMSCRIPTEN_KEEPALIVE uint32_t qm7_web_music_position() {
+  return MusicGetPosition(kMusicHandle).Encode();
+}
 
 int MusicFree() {
   StopWebAudio();

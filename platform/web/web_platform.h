@@ -20,8 +20,8 @@ const int16_t* qm7_web_render_audio(int frames);
 // the first time inside it, and loads the module for an output at `rate`
 // (0: none) ahead of MusicLoad (host/main_web.cpp).
 void qm7_web_prepare(int rate);
-// Page (its counters for tests): order | row << 16 of what is heard now, as
-// the timeline reads it.
+// Page (its counters for tests): what is heard now, as the timeline reads
+// it, in MusicPosition's one word (order | row << 16).
 uint32_t qm7_web_music_position();
 // Page, when the sound output taken at start-up never started its clock:
 // ends the running program with "Can't initialize device" (host/main_web.cpp).

@@ -338,8 +338,8 @@ int MusicPlay(uint32_t handle) {
   return Stream.Play() ? 1 : 0;
 }
 
-uint32_t MusicGetPosition(uint32_t handle) {
-  if (handle != kMusicHandle || !Music.device || !Stream.Playing()) return 0;
+MusicPosition MusicGetPosition(uint32_t handle) {
+  if (handle != kMusicHandle || !Music.device || !Stream.Playing()) return {};
   return Stream.HeardPosition(HeardFrames());
 }
 
