@@ -18,11 +18,13 @@
 #include "host/command_line.h"
 #include "host/data_folder.h"
 #include "host/host.h"
-#include "host/window_icon.h"
+#include "host/startup.h"
 #include "host/timeline.h"
+#include "host/window_icon.h"
 #include "platform/clock.h"
 #include "platform/music.h"
 #include "platform/popup.h"
+#include "platform/shared/switches.h"
 #include "platform/window.h"
 #include "qm7_build_info.h"
 
@@ -79,7 +81,7 @@ int main(int argc, char** argv) {
   SetWindowIcon(WindowIconPixels, WindowIconSize);
   StartInWindow(options.window ? 1 : 0);
   int code = RunDemo();
-  if (std::getenv("QM7_STATS")) PrintStats(startCount, code);
+  if (SwitchSet(Switch::kStats)) PrintStats(startCount, code);
   EndPlatform();
   return code;
 }

@@ -10,8 +10,8 @@
 // Implemented by each platform twin (sdl/, win32/, web/, virtual/), one
 // chosen at link time; the build says which files. What does not depend on
 // the output is shared: every twin renders 16-bit stereo from the music
-// stream (platform/music_stream.h) over the module player
-// (platform/module_player.h). A twin keeps its output and its reckoning of
+// stream (platform/shared/music_stream.h) over the module player
+// (platform/shared/module_player.h). A twin keeps its output and its reckoning of
 // the frame being heard:
 //   sdl/      an SDL2 audio device; its callback renders, and the heard
 //             frame is reckoned from the newest buffer handed over and the

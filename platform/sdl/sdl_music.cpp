@@ -1,7 +1,7 @@
 // sdl_music.cpp — the module played through an SDL2 audio device.
 //
 // The audio callback is the only code that renders: it fills each device
-// buffer from the shared music stream (platform/music_stream.h), which
+// buffer from the shared music stream (platform/shared/music_stream.h), which
 // publishes where each slice of the module ends. The main thread never
 // touches the module while the device runs (MusicPlay and MusicLoad lock the
 // device); MusicGetPosition looks up the position for the frame now being
@@ -18,10 +18,10 @@
 #include <atomic>
 #include <chrono>
 
-#include "platform/module_player.h"
 #include "platform/music.h"
-#include "platform/music_stream.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/shared/module_player.h"
+#include "platform/shared/music_stream.h"
 
 namespace {
 

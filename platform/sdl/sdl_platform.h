@@ -16,7 +16,7 @@ void CloseMusicDevice();
 // look could not be had. Nothing when no frame was shown.
 void ReportPresentation();
 
-// After each present (sdl_ddraw.cpp Flip): PacePresent (platform/present_pacing.h)
+// After each present (sdl_ddraw.cpp Flip): PacePresent (platform/shared/present_pacing.h)
 // at the display's refresh rate, so a renderer without vsync does not spin.
 void PaceSdlPresent(SDL_Window* window);
 

@@ -25,9 +25,9 @@
 #include <thread>
 #endif
 
-#include "platform/module_player.h"
 #include "platform/music.h"
-#include "platform/music_stream.h"
+#include "platform/shared/module_player.h"
+#include "platform/shared/music_stream.h"
 #include "platform/virtual/virtual_internal.h"
 #include "platform/virtual/virtual_platform.h"
 

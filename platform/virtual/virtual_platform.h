@@ -9,7 +9,7 @@
 //   VirtualPlatformReset();                  // fresh clock, queue, music, log
 //   VirtualSetPassHook(MyPass, &state);      // called once per loop pass
 //   chdir(folder with qm7.dat / loose data files and qm7.it);
-//   int code = RunDemo();                    // host/host.h
+//   int code = RunDemo();                    // host/startup.h
 //
 //   void MyPass(VirtualPass kind, void* user) {
 //     VirtualAdvance(kVirtualClockFrequency / 60);  // 1/60 s: clock + audio

@@ -6,7 +6,7 @@
 // grants it, its own default rate otherwise. The module is rendered at that
 // rate. The output asks the page for more sound as its queue runs low; the
 // page calls qm7_web_render_audio, which renders from the shared music
-// stream (platform/music_stream.h). MusicGetPosition asks the page how many
+// stream (platform/shared/music_stream.h). MusicGetPosition asks the page how many
 // frames have been heard (those the output has played, less the latency the
 // audio context reports) and looks that frame up. The page loads qm7.it
 // before Play, at the context's rate (PreloadMusic), and MusicLoad takes that
@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/module_player.h"
 #include "platform/music.h"
-#include "platform/music_stream.h"
+#include "platform/shared/module_player.h"
+#include "platform/shared/music_stream.h"
 #include "platform/web/web_platform.h"
 
 namespace {

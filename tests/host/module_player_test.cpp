@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/module_player.h"
-#include "platform/music_stream.h"
-#include "platform/position_ring.h"
+#include "platform/shared/module_player.h"
+#include "platform/shared/music_stream.h"
+#include "platform/shared/position_ring.h"
 #include "tests/host/demo_fixture.h"
 
 namespace {

@@ -14,11 +14,13 @@
 #include "host/host.h"
 #include "host/message_loop.h"
 #include "host/scene_state.h"
+#include "host/startup.h"
 #include "host/timeline.h"
 #include "kit/frame.h"
 #include "pack/pack_archive.h"
 #include "platform/virtual/virtual_display.h"
 #include "platform/virtual/virtual_platform.h"
+#include "platform/web/startup_rehearsal.h"
 #include "tests/host/demo_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// PositionRing (platform/position_ring.h), the table every music twin looks
+// PositionRing (platform/shared/position_ring.h), the table every music twin looks
 // the heard position up in: empty ring, lookups between and beyond entries,
 // wrap-around with the slots left to the writer, whole positions, frame
 // counts past 32 bits, and Reset; the MusicPosition they carry.
@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "platform/music_position.h"
-#include "platform/position_ring.h"
+#include "platform/shared/position_ring.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "host/data_buffers.h"
 #include "host/host.h"
 #include "host/scene_state.h"
+#include "host/startup.h"
 #include "host/timeline.h"
 #include "kit/frame.h"
 

@@ -26,6 +26,7 @@
 
 #include "host/data_folder.h"
 #include "host/host.h"
+#include "host/startup.h"
 #include "qm7_build_info.h"
 #include "platform/virtual/virtual_display.h"
 #include "platform/virtual/virtual_platform.h"

@@ -6,7 +6,7 @@
 //   ring.Publish(framesSoFar, position);     // rendering thread, after each slice
 //   MusicPosition now = ring.At(heardFrame); // MusicGetPosition, once per frame
 //
-// The music stream (platform/music_stream.h) keeps one for the twins that
+// The music stream (platform/shared/music_stream.h) keeps one for the twins that
 // play aloud (sdl/, win32/, web/); the virtual twin renders in lockstep and
 // reads the position straight from the module.
 //

@@ -1,11 +1,12 @@
 // music_stream.cpp — see music_stream.h.
-#include "platform/music_stream.h"
+#include "platform/shared/music_stream.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/module_player.h"
+#include "platform/shared/module_player.h"
+#include "platform/shared/switches.h"
 
 void MusicStream::Reset() {
   playing_.store(false, std::memory_order_relaxed);
@@ -72,7 +73,7 @@ MusicPosition MusicStream::LockstepPosition() const {
 
 void MusicStream::ReportHeardAtClose(const char* driver, int bufferFrames, uint64_t heardFrame,
                                      int64_t nowNs) const {
-  if (!std::getenv("QM7_STATS") || !Playing()) return;
+  if (!SwitchSet(Switch::kStats) || !Playing()) return;
   const uint64_t written = FramesRendered();
   std::fprintf(stderr,
                "qm7: audio driver %s, device buffer %d frames; music heard to frame %llu "

@@ -14,8 +14,8 @@
 //   Stream.HeardPosition(heardFrame);            // MusicGetPosition
 //   Stream.Release();                            // MusicFree, rendering stopped
 //
-// The twins that play aloud (an audio device, the waveOut device, the page's
-// Web Audio output) render through RenderHeard: silence until MusicPlay, then
+// The twins that play aloud (sdl/'s audio device, win32/'s WASAPI stream or
+// waveOut device, the page's Web Audio output) render through RenderHeard: silence until MusicPlay, then
 // the module in slices of at most one tick, each slice's end published in a
 // PositionRing, so the position for the frame now being heard can be looked
 // up. The virtual twin renders in lockstep with its clock through
@@ -32,7 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/position_ring.h"
+#include "platform/shared/position_ring.h"
 
 struct ModulePlayer;
 

@@ -1,6 +1,6 @@
 // module_player.cpp — libopenmpt behind the small interface of module_player.h.
 // Exceptions from the library stop here.
-#include "platform/module_player.h"
+#include "platform/shared/module_player.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/music.h"
-#include "platform/position_ring.h"
+#include "platform/shared/position_ring.h"
 
 struct ModulePlayer {
   openmpt::module* module;

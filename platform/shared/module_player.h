@@ -1,5 +1,5 @@
 // module_player.h — the module renderer every music twin shares, through
-// the music stream (platform/music_stream.h).
+// the music stream (platform/shared/music_stream.h).
 //
 // Wraps one libopenmpt module: load from a file, render 16-bit stereo at the
 // output's rate (44100 Hz unless the output has another: the page's may),
