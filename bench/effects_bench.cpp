@@ -16,6 +16,7 @@
 #include "effects/tunnel.h"
 #include "host/data_buffers.h"
 #include "host/host.h"
+#include "host/startup.h"
 #include "kit/frame.h"
 
 namespace {

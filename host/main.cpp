@@ -23,11 +23,13 @@
 #include "host/data_folder.h"
 #include "host/frame_clock.h"
 #include "host/host.h"
-#include "host/window_icon.h"
+#include "host/startup.h"
 #include "host/timeline.h"
+#include "host/window_icon.h"
 #include "platform/clock.h"
 #include "platform/music.h"
 #include "platform/popup.h"
+#include "platform/shared/switches.h"
 #include "platform/window.h"
 #include "qm7_build_info.h"
 
@@ -60,9 +62,9 @@ void PrintStats(int64_t startCount, int code) {
   // module loaded, so its position is still there to read).
   int64_t endCount = 0;
   QueryPerformanceCounter(&endCount);
-  uint32_t position = MusicGetPosition(MusicHandle);
+  const MusicPosition position = MusicGetPosition(MusicHandle);
   std::fprintf(stderr, "qm7: music at order %u, row %u, scene %u when the program ended %.1f ms after start\n",
-               position & 0xFFFF, position >> 16, CurrentScene, ms(endCount));
+               unsigned{position.order}, unsigned{position.row}, CurrentScene, ms(endCount));
 }
 
 }  // namespace
@@ -96,7 +98,7 @@ int main(int argc, char** argv) {
   SetWindowIcon(WindowIconPixels, WindowIconSize);
   StartInWindow(options.window ? 1 : 0);
   int code = RunDemo();
-  if (std::getenv("QM7_STATS")) PrintStats(startCount, code);
+  if (SwitchSet(Switch::kStats)) PrintStats(startCount, code);
   EndPlatform();
   return code;
 }

@@ -29,6 +29,7 @@
 #include "host/data_folder.h"
 #include "host/frame_clock.h"
 #include "host/host.h"
+#include "host/startup.h"
 #include "kit/frame.h"
 #include "qm7_build_info.h"
 #include "platform/virtual/virtual_display.h"
