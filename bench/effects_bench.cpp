@@ -13,11 +13,18 @@
 #include "effects/lens_warp.h"
 #include "effects/ripple_swirl.h"
 #include "effects/scroller.h"
+#include "effects/frame_cube/cube_scene.h"
+#include "effects/frame_cube/horizon.h"
 #include "effects/tunnel.h"
 #include "host/data_buffers.h"
 #include "host/host.h"
 #include "host/startup.h"
+#include "kit/blob_map.h"
 #include "kit/frame.h"
+#include "kit/logo_glow.h"
+#include "kit/texture_grid.h"
+#include "kit/vector_math.h"
+#include "kit/warp_lattice.h"
 
 namespace {
 
@@ -151,3 +158,147 @@ void BM_FrameCubeFrame(benchmark::State& state) {
 BENCHMARK(BM_FrameCubeFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// ---- stages: where each effect's frame goes (docs/performance.md)
+
+// The lens warp's three stages from the mid-scene state of BM_LensWarpWithLogo.
+void BM_StageLensWarpGrid(benchmark::State& state) {
+  startEffects();
+  for (auto _ : state) {
+    fillLensGrid(LensWarp.lensPoints, WarpAngle);
+    benchmark::DoNotOptimize(LensWarp.texCoords);
+  }
+}
+BENCHMARK(BM_StageLensWarpGrid)->Unit(benchmark::kMicrosecond);
+
+void BM_StageTextureGrid(benchmark::State& state) {
+  startEffects();
+  fillLensGrid(LensWarp.lensPoints, WarpAngle);
+  uint8_t* target = frameArea();
+  for (auto _ : state) {
+    renderTextureGrid(target, LensWarp.texCoords, LensWarp.shades, GridTexture, GridPalette, ShadeTable);
+    benchmark::DoNotOptimize(target);
+  }
+}
+BENCHMARK(BM_StageTextureGrid)->Unit(benchmark::kMicrosecond);
+
+void BM_StageTitleLogo(benchmark::State& state) {
+  startEffects();
+  LogoGlow glow;
+  showNextTitleLogo(glow);
+  glow.level = 30;
+  uint8_t* target = frameArea();
+  for (auto _ : state) {
+    drawTitleLogo(target, glow);
+    benchmark::DoNotOptimize(target);
+  }
+}
+BENCHMARK(BM_StageTitleLogo)->Unit(benchmark::kMicrosecond);
+
+void BM_StageRippleSwirlGrid(benchmark::State& state) {
+  startEffects();
+  updateRippleSwirl(900);
+  for (auto _ : state) {
+    fillSwirlGrid(RippleSwirl.lensPoints, RippleSwirl.swirlAmplitude);
+    benchmark::DoNotOptimize(RippleSwirl.texCoords);
+  }
+}
+BENCHMARK(BM_StageRippleSwirlGrid)->Unit(benchmark::kMicrosecond);
+
+// The tunnel's 1000 rays (the camera as BM_Tunnel leaves it).
+void BM_StageTunnelRays(benchmark::State& state) {
+  startEffects();
+  updateTunnel(600);
+  buildLookAtMatrix(Tunnel.camera, Tunnel.view);
+  for (auto _ : state) {
+    float sum = 0;
+    for (int j = 0; j < kGridRows; ++j)
+      for (int i = 0; i < kGridColumns; ++i)
+        sum += castTunnelRay(Tunnel.camera.eye, static_cast<float>(8 * j), static_cast<float>(8 * i)).u;
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_StageTunnelRays)->Unit(benchmark::kMicrosecond);
+
+// The kaleidoscope's stages on a picture built up by 300 frames.
+void kaleidoscopeStage(benchmark::State& state, void (*stage)(uint8_t*)) {
+  startEffects();
+  std::vector<uint8_t> target(kAreaBytes, 0);
+  initKaleidoscope();
+  for (int k = 0; k < 5; ++k) onKaleidoscopeBlob();
+  for (int f = 0; f < 300; ++f) {
+    renderKaleidoscope(target.data(), 0.0f);
+    updateKaleidoscope(1);
+  }
+  std::vector<uint8_t> work = target;
+  for (auto _ : state) {
+    stage(work.data());
+    benchmark::DoNotOptimize(work.data());
+  }
+}
+void BM_StageKaleidoscopeMirror(benchmark::State& s) { kaleidoscopeStage(s, mirrorQuarters); }
+void BM_StageKaleidoscopeFade(benchmark::State& s) { kaleidoscopeStage(s, fadeFrame); }
+void BM_StageKaleidoscopeBlur(benchmark::State& s) { kaleidoscopeStage(s, blurFrame); }
+void BM_StageKaleidoscopeRingAndBlobs(benchmark::State& s) {
+  kaleidoscopeStage(s, [](uint8_t* t) {
+    drawFlowerRing(t, Kaleidoscope.flowerPhase);
+    drawKaleidoBlobs(t, Kaleidoscope.blobPositions);
+  });
+}
+BENCHMARK(BM_StageKaleidoscopeMirror)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageKaleidoscopeFade)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageKaleidoscopeBlur)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageKaleidoscopeRingAndBlobs)->Unit(benchmark::kMicrosecond);
+
+// The flying blobs' sprites alone (no background, no blob map).
+void BM_StageFlyingBlobSprites(benchmark::State& state) {
+  startEffects();
+  std::vector<uint8_t> target(kAreaBytes, 0);
+  initFlyingBlobs();
+  updateFlyingBlobs(400);
+  buildBlobMap(0.0f);
+  for (auto _ : state) {
+    drawFlyingBlobs(target.data(), FlyingBlobs.blobs);
+    benchmark::DoNotOptimize(target.data());
+  }
+}
+BENCHMARK(BM_StageFlyingBlobSprites)->Unit(benchmark::kMicrosecond);
+
+// The frame cube's background, and its draw list listed, sorted and drawn.
+void BM_StageFrameCubeHorizon(benchmark::State& state) {
+  startEffects();
+  std::vector<uint8_t> target(kAreaBytes, 0);
+  initFrameCube();
+  updateFrameCube(1500);
+  buildLookAtMatrix(FrameCube.camera, FrameCube.view);
+  for (auto _ : state) {
+    analyseHorizon(FrameCube.view, FrameCube.camera);
+    fillHorizon(target.data());
+    benchmark::DoNotOptimize(target.data());
+  }
+}
+BENCHMARK(BM_StageFrameCubeHorizon)->Unit(benchmark::kMicrosecond);
+
+void BM_StageFrameCubeItems(benchmark::State& state) {
+  startEffects();
+  std::vector<uint8_t> target(kAreaBytes, 0);
+  initFrameCube();
+  updateFrameCube(1500);
+  onFrameCubeBurst();
+  updateFrameCube(10);
+  buildBlobMap(0.0f);
+  FrameCubeState& s = FrameCube;
+  buildLookAtMatrix(s.camera, s.view);
+  for (auto _ : state) {
+    CubeScene.drawCount = 0;
+    addCubeFaces(s.view, s.camera.eye);
+    addRayDots(s.view, s.camera.eye, static_cast<float>(s.rayPulse));
+    addFarFlares(s.view, s.camera.eye);
+    addCentreFlare(s.view, s.camera.eye, s.centre);
+    addBurstFlares(s.view, s.camera.eye, static_cast<float>(s.burstRadius));
+    sortDrawKeys();
+    drawItems(target.data(), s.lightDirection);
+    benchmark::DoNotOptimize(target.data());
+  }
+}
+BENCHMARK(BM_StageFrameCubeItems)->Unit(benchmark::kMicrosecond);

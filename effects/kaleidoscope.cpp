@@ -8,7 +8,14 @@
 #include "effects/kaleidoscope.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#elif defined(__ARM_NEON)
+#include <arm_neon.h>
+#endif
 
 #include "kit/blitters.h"
 #include "kit/blob_map.h"
@@ -117,7 +124,23 @@ void mirrorQuarters(uint8_t* target) {
   for (int r = 0; r < 100; ++r) std::memcpy(target + (199 - r) * kFrameRowBytes, target + r * kFrameRowBytes, kFrameRowBytes);
 }
 
+// fadeTable[v] is v - 6, not below 0 (the kaleidoscope test checks every
+// entry): a saturating subtraction, sixteen bytes at a time where the
+// machine has one, the fourth byte of each pixel left as it is (0 is
+// subtracted from it).
 void fadeFrame(uint8_t* target) {
+#if defined(__SSE2__)
+  static_assert(kAreaBytes % 16 == 0, "whole steps of four pixels");
+  const __m128i six = _mm_set1_epi32(0x00060606);
+  for (std::size_t n = 0; n < kAreaBytes; n += 16) {
+    __m128i* p = reinterpret_cast<__m128i*>(target + n);
+    _mm_storeu_si128(p, _mm_subs_epu8(_mm_loadu_si128(p), six));
+  }
+#elif defined(__ARM_NEON)
+  static_assert(kAreaBytes % 16 == 0, "whole steps of four pixels");
+  const uint8x16_t six = vreinterpretq_u8_u32(vdupq_n_u32(0x00060606u));
+  for (std::size_t n = 0; n < kAreaBytes; n += 16) vst1q_u8(target + n, vqsubq_u8(vld1q_u8(target + n), six));
+#else
   const uint8_t* fade = Kaleidoscope.fadeTable;
   for (int p = 0; p < kAreaPixels; ++p) {
     uint8_t* px = target + 4 * p;
@@ -125,6 +148,7 @@ void fadeFrame(uint8_t* target) {
     px[1] = fade[px[1]];
     px[2] = fade[px[2]];
   }
+#endif
 }
 
 // In place, top to bottom and left to right: the pixel above and the one to

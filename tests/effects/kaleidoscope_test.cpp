@@ -93,6 +93,25 @@ TEST_F(KaleidoscopeTest, EdgeColumnsFeedTheBlurOnlyFromTheRight) {
     for (int x = 0; x <= 2; ++x) EXPECT_EQ(target.pixel(x, y)[0], 0) << x << ", " << y;
 }
 
+// Every byte value in every channel: the fade takes 6 from blue, green and
+// red, not below 0, as its table says, and leaves the fourth byte alone.
+TEST(Kaleidoscope, FadeIsTheTableOnEveryChannelAndKeepsTheFourthByte) {
+  initKaleidoscope();
+  FrameTarget target;
+  for (int p = 0; p < kAreaPixels; ++p)
+    for (int c = 0; c < 4; ++c) target.area()[4 * p + c] = static_cast<uint8_t>(p * 3 + c * 85);
+  target.rememberOriginal();
+  fadeFrame(target.area());
+  for (int p = 0; p < kAreaPixels; ++p) {
+    for (int c = 0; c < 3; ++c) {
+      const uint8_t before = static_cast<uint8_t>(p * 3 + c * 85);
+      ASSERT_EQ(target.area()[4 * p + c], Kaleidoscope.fadeTable[before]) << p << ", " << c;
+    }
+    ASSERT_EQ(target.area()[4 * p + 3], static_cast<uint8_t>(p * 3 + 255)) << p;
+  }
+  EXPECT_TRUE(target.guardsIntact());
+}
+
 TEST(KaleidoscopeTables, FadeAndDivide) {
   initKaleidoscope();
   const int fades[][2] = {{0, 0}, {5, 0}, {6, 0}, {7, 1}, {255, 249}};
