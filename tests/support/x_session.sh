@@ -11,9 +11,11 @@
 # Sourced (source tests/support/x_session.sh), it gives:
 #   x_start WIDTHxHEIGHT [WM]  starts the server (and WM), exports DISPLAY;
 #                              exits 77 without Xvfb or WM, returns 1 with
-#                              Xvfb's log when it does not start
+#                              Xvfb's log when it does not start (1 too when
+#                              WM does not)
 #   x_stop                     stops what x_start started (call it on exit)
-#   x_wm WM                    starts WM, returns once it manages windows
+#   x_wm WM                    starts WM, returns once it manages windows;
+#                              1, saying so, when it does not within 10 s
 #   x_window PID [NAME]        prints the X window of process PID named NAME
 #                              (default the demo's title), once it has stayed
 #                              the same for a second; on failure says why,
@@ -70,12 +72,16 @@ x_start() {  # WIDTHxHEIGHT [WM]
 x_wm() {  # WM
   "$1" >/dev/null 2>&1 &
   X_SESSION_WM=$!
-  # A window mapped while the window manager is still starting may never be mapped.
+  # A window mapped while the window manager is still starting may never be
+  # mapped: a manager that is not up within 10 s fails the session.
   local _
   for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    kill -0 "$X_SESSION_WM" 2>/dev/null || break
     sleep 0.1
   done
+  echo "FAIL: the window manager $1 did not start"
+  return 1
 }
 
 x_stop() {
