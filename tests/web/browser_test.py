@@ -334,7 +334,8 @@ def test_page(browser, server, base, out, golden):
                 lit_pixels(shot.crop((left, top, left + w, top + h))) < w * h // 4 and
                 shot.crop(tuple(round(v) for v in button)).getbbox() is not None)
     # The page is black from its first paint (index.html); the screen may
-    # take a while to show it (a cold WebKitGTK on a busy machine: PAINT_FIGURE).
+    # take a while to show it (a WebKitGTK started cold on a busy machine:
+    # up to 4.1 s after Play was offered, the shots included).
     shown, _ = browser.screen_shows(os.path.join(out, 'web-before-play.png'), black_frame_with_button, 20)
     check(shown, 'before Play: a black frame with the Play button')
     figure(f'the screen showed the page {time.time() - offered:.1f} s after Play was offered')
@@ -605,8 +606,7 @@ def bench_present(browser, base, out, root, ways=('2d', 'bitmap', 'two', 'webgl'
         fps, busy = playing_figures(browser, 5, 'bench.frames')
         path = os.path.join(out, f'present-{way}-checker.png')
         browser.open(f'{base}/tests/present.html?way={way}&frame=checker')
-        browser.pump(1)
-        browser.screenshot(path)
+        browser.screen_shows(path, lambda shot: True, 10, still=True)
         measured = subprocess.run(
             ['/usr/bin/python3', os.path.join(root, 'tests', 'support', 'footprint.py'), 'check', path],
             capture_output=True, text=True)
