@@ -70,17 +70,26 @@ x_start() {  # WIDTHxHEIGHT [WM]
 }
 
 x_wm() {  # WM
-  "$1" >/dev/null 2>&1 &
-  X_SESSION_WM=$!
   # A window mapped while the window manager is still starting may never be
-  # mapped: a manager that is not up within 10 s fails the session.
-  local _
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-    kill -0 "$X_SESSION_WM" 2>/dev/null || break
-    sleep 0.1
+  # mapped: a manager that is not up within 10 s fails the session. One that
+  # ends at once is started again, once (openbox ended within a second of
+  # its start in 1 of about 40 sessions started one after another).
+  local log=${X_SESSION_DIR:-/tmp}/wm.$$.log attempt _
+  for attempt in 1 2; do
+    "$1" >"$log" 2>&1 &
+    X_SESSION_WM=$!
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && { rm -f "$log"; return 0; }
+      kill -0 "$X_SESSION_WM" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -0 "$X_SESSION_WM" 2>/dev/null && break
+    wait "$X_SESSION_WM"
+    echo "qm7: the window manager $1 ended at once (status $?); its output:" >&2
+    cat "$log" >&2
   done
   echo "FAIL: the window manager $1 did not start"
+  rm -f "$log"
   return 1
 }
 
