@@ -16,6 +16,7 @@
 #include "effects/tunnel.h"
 #include "host/data_buffers.h"
 #include "host/host.h"
+#include "host/startup.h"
 #include "kit/frame.h"
 
 namespace {
@@ -51,7 +52,7 @@ void BM_LensWarpWithLogo(benchmark::State& state) {
   updateLensWarp(60);   // level 30: blurred and sharp logo both mixed
   uint8_t* target = frameArea();
   for (auto _ : state) {
-    renderLensWarp(target);
+    renderLensWarp(target, 0.0f);
     updateLensWarp(1);
     benchmark::DoNotOptimize(target);
   }
@@ -63,7 +64,7 @@ void BM_RippleSwirl(benchmark::State& state) {
   updateRippleSwirl(900);
   uint8_t* target = frameArea();
   for (auto _ : state) {
-    renderRippleSwirl(target);
+    renderRippleSwirl(target, 0.0f);
     updateRippleSwirl(1);
     benchmark::DoNotOptimize(target);
   }
@@ -75,7 +76,7 @@ void BM_Tunnel(benchmark::State& state) {
   updateTunnel(600);
   uint8_t* target = frameArea();
   for (auto _ : state) {
-    renderTunnel(target);
+    renderTunnel(target, 0.0f);
     updateTunnel(1);
     benchmark::DoNotOptimize(target);
   }
@@ -89,7 +90,7 @@ void BM_Scroller(benchmark::State& state) {
   Scroller.scrollOffset = 700 * 320;
   uint8_t* target = frameArea();
   for (auto _ : state) {
-    renderScroller(target);
+    renderScroller(target, 0.0f);
     updateScroller(1);
     benchmark::DoNotOptimize(target);
   }
@@ -103,11 +104,11 @@ void BM_KaleidoscopeFrame(benchmark::State& state) {
   initKaleidoscope();
   for (int k = 0; k < 5; ++k) onKaleidoscopeBlob();
   for (int f = 0; f < 300; ++f) {
-    renderKaleidoscope(target.data());
+    renderKaleidoscope(target.data(), 0.0f);
     updateKaleidoscope(1);
   }
   for (auto _ : state) {
-    renderKaleidoscope(target.data());
+    renderKaleidoscope(target.data(), 0.0f);
     updateKaleidoscope(1);
     benchmark::DoNotOptimize(target.data());
   }
@@ -120,11 +121,11 @@ void BM_FlyingBlobsFrame(benchmark::State& state) {
   std::vector<uint8_t> target(kAreaBytes, 0);
   initFlyingBlobs();
   for (int f = 0; f < 400; ++f) {
-    renderFlyingBlobs(target.data());
+    renderFlyingBlobs(target.data(), 0.0f);
     updateFlyingBlobs(1);
   }
   for (auto _ : state) {
-    renderFlyingBlobs(target.data());
+    renderFlyingBlobs(target.data(), 0.0f);
     updateFlyingBlobs(1);
     benchmark::DoNotOptimize(target.data());
   }
@@ -142,7 +143,7 @@ void BM_FrameCubeFrame(benchmark::State& state) {
   FrameCube.glow.level = 63;
   for (auto _ : state) {
     if (!FrameCube.burstActive) onFrameCubeBurst();
-    renderFrameCube(target.data());
+    renderFrameCube(target.data(), 0.0f);
     updateFrameCube(1);
     benchmark::DoNotOptimize(target.data());
   }

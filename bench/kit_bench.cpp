@@ -56,7 +56,7 @@ void KitBuildBlobMap(benchmark::State& state) {
   initBlobTables();
   for (auto _ : state) {
     advanceBlobPhases(1);
-    buildBlobMap();
+    buildBlobMap(0.0f);
     benchmark::DoNotOptimize(BlobMap);
     benchmark::ClobberMemory();
   }
@@ -89,7 +89,7 @@ void KitDrawShadedBlobSprite200(benchmark::State& state) {
   buildGlowTables();
   buildShadeScaleTable();
   initBlobTables();
-  buildBlobMap();
+  buildBlobMap(0.0f);
   std::vector<uint8_t> target(kAreaBytes, 0x40);
   for (auto _ : state) {
     drawShadedBlobSprite(target.data(), BlobMap, 60, -1, 200, 11);

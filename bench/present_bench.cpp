@@ -8,7 +8,7 @@
 
 #include "display/display_device.h"
 #include "kit/frame.h"
-#include "platform/picture_scale.h"
+#include "platform/shared/picture_scale.h"
 #include "platform/virtual/virtual_display.h"
 
 namespace {

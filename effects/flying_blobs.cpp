@@ -25,11 +25,13 @@ int32_t shadeForDepth(int32_t depth) {
 
 }  // namespace
 
-int32_t nextBlobFieldRandom() {
-  FlyingBlobs.seed = FlyingBlobs.seed * 1431239u + 253u;
-  const int32_t r = static_cast<int32_t>(FlyingBlobs.seed & 1023u);
+int32_t blobFieldRandom(uint32_t& seed) {
+  seed = seed * 1431239u + 253u;
+  const int32_t r = static_cast<int32_t>(seed & 1023u);
   return r - (r >> 3) - 384;
 }
+
+int32_t nextBlobFieldRandom() { return blobFieldRandom(FlyingBlobs.seed); }
 
 void seedFlyingBlobs() {
   for (int i = 0; i < kFlyingBlobCount; ++i) {
@@ -51,11 +53,35 @@ void updateFlyingBlobs(int32_t ticks) {
   for (int32_t tick = 0; tick < n; ++tick) moveFlyingBlobs();
 }
 
-void renderFlyingBlobs(uint8_t* target) {
+void renderFlyingBlobs(uint8_t* target, float fraction) {
   const uint32_t background = kFlyingBackground;
   for (int p = 0; p < kAreaPixels; ++p) std::memcpy(target + 4 * p, &background, 4);
-  buildBlobMap();
-  drawFlyingBlobs(target);
+  buildBlobMap(fraction);
+  FlyingBlob drawn[kFlyingBlobCount];
+  placeDrawnBlobs(fraction, drawn);
+  drawFlyingBlobs(target, drawn);
+}
+
+// The next tick's put-back places come from a copy of the seed, in the
+// order the tick draws them, so a blob that passes the viewer between ticks
+// reappears where the tick will put it.
+void placeDrawnBlobs(float fraction, FlyingBlob drawn[kFlyingBlobCount]) {
+  uint32_t seed = FlyingBlobs.seed;
+  for (int i = 0; i < kFlyingBlobCount; ++i) {
+    const FlyingBlob& b = FlyingBlobs.blobs[i];
+    FlyingBlob& out = drawn[i];
+    out = b;
+    const float z = b.z - fraction * static_cast<float>(kFlyingStep);
+    out.z = z;
+    const int32_t d = nearest(b.z) - kFlyingStep;
+    if (d > 0) continue;
+    const float x = static_cast<float>(blobFieldRandom(seed));
+    const float y = static_cast<float>(blobFieldRandom(seed));
+    // At fraction 0 the tick's own state is drawn, a blob at depth 0 (the
+    // first at start-up) included.
+    if (z > 0.0f || fraction == 0.0f) continue;
+    out = FlyingBlob{x, y, static_cast<float>(kFarDepth) + z, shadeForDepth(kFarDepth + d)};
+  }
 }
 
 // A blob whose depth would reach 0 or less (exactly 0 included) is put back.
@@ -78,8 +104,9 @@ void moveFlyingBlobs() {
 
 // A 200x200 square per blob in perspective (focal length 256, centre
 // (160, 100)), in array order; squares wholly outside the target are skipped.
-void drawFlyingBlobs(uint8_t* target) {
-  for (const FlyingBlob& b : FlyingBlobs.blobs) {
+void drawFlyingBlobs(uint8_t* target, const FlyingBlob blobs[kFlyingBlobCount]) {
+  for (int i = 0; i < kFlyingBlobCount; ++i) {
+    const FlyingBlob& b = blobs[i];
     if (nearest(b.z) <= 0) continue;
     const float left = 256.0f * (b.x - 100.0f) / b.z;
     const int32_t size = nearest(256.0f * (b.x + 100.0f) / b.z - left);

@@ -24,16 +24,13 @@ void buildDimTable() {
     for (int j = 0; j < 256; ++j) DimTable[i * 256 + j] = static_cast<uint8_t>((i * j) >> 6);
 }
 
-// The camera and the light at orbit time t: what a tick derives before
-// stepping the time.
+// What a tick derives before stepping the time: the pose at orbit time t.
 void placeOrbitCamera(double t) {
   FrameCubeState& s = FrameCube;
-  s.camera.roll = static_cast<float>(trigSin(t / 6.0));
-  s.camera.eye.z = static_cast<float>(trigSin(t / 3.0) * kOrbitRadius);
-  s.camera.eye.x = static_cast<float>(trigCos(t / 2.0) * kOrbitRadius);
-  s.camera.eye.y = static_cast<float>(trigCos(t) * 512.0 + 1024.0);
-  s.camera.target = {0.0f, 1024.0f, 0.0f};
-  normaliseVector(s.camera.eye, s.lightDirection);
+  const OrbitPose pose = orbitPoseAt(t);
+  s.orbitPlaced = static_cast<float>(t);
+  s.camera = pose.camera;
+  s.lightDirection = pose.lightDirection;
 }
 
 void orbitTick() {
@@ -56,6 +53,18 @@ void orbitTick() {
 
 }  // namespace
 
+OrbitPose orbitPoseAt(double t) {
+  OrbitPose pose;
+  pose.camera = FrameCube.camera;
+  pose.camera.roll = static_cast<float>(trigSin(t / 6.0));
+  pose.camera.eye.z = static_cast<float>(trigSin(t / 3.0) * kOrbitRadius);
+  pose.camera.eye.x = static_cast<float>(trigCos(t / 2.0) * kOrbitRadius);
+  pose.camera.eye.y = static_cast<float>(trigCos(t) * 512.0 + 1024.0);
+  pose.camera.target = {0.0f, 1024.0f, 0.0f};
+  normaliseVector(pose.camera.eye, pose.lightDirection);
+  return pose;
+}
+
 // The camera starts where the first tick will put it, so a frame drawn
 // before any tick sees the cube from its orbit.
 void initFrameCube() {
@@ -74,20 +83,25 @@ void updateFrameCube(int32_t ticks) {
   for (int32_t i = 0; i < n; ++i) orbitTick();
 }
 
-void renderFrameCube(uint8_t* target) {
+void renderFrameCube(uint8_t* target, float fraction) {
   FrameCubeState& s = FrameCube;
-  buildBlobMap();
-  buildLookAtMatrix(s.camera, s.view);
-  analyseHorizon(s.view, s.camera);
+  const double placed = s.orbitPlaced;
+  const OrbitPose pose = orbitPoseAt(placed + static_cast<double>(fraction) * (static_cast<double>(s.orbitTime) - placed));
+  const Vec3 eye = pose.camera.eye;
+  float rayPulse = static_cast<float>(s.rayPulse) + fraction * 8.0f;
+  if (s.rayPulse + 8 >= 100 && rayPulse >= 100.0f) rayPulse -= 100.0f;
+  buildBlobMap(fraction);
+  buildLookAtMatrix(pose.camera, s.view);
+  analyseHorizon(s.view, pose.camera);
   fillHorizon(target);
   CubeScene.drawCount = 0;
-  addCubeFaces(s.view, s.camera.eye);
-  addRayDots(s.view, s.camera.eye, s.rayPulse);
-  addFarFlares(s.view, s.camera.eye);
-  addCentreFlare(s.view, s.camera.eye, s.centre);
-  if (s.burstActive) addBurstFlares(s.view, s.camera.eye, s.burstRadius);
+  addCubeFaces(s.view, eye);
+  addRayDots(s.view, eye, rayPulse);
+  addFarFlares(s.view, eye);
+  addCentreFlare(s.view, eye, s.centre);
+  if (s.burstActive) addBurstFlares(s.view, eye, static_cast<float>(s.burstRadius) + fraction * 125.0f);
   if (CubeScene.drawCount != 0) sortDrawKeys();
-  drawItems(target, s.lightDirection);
+  drawItems(target, pose.lightDirection);
   if (!s.fadeOutActive) drawTitleLogo(target, s.glow);
   if (s.fadeOutActive) dimFrame(target);
 }

@@ -45,14 +45,23 @@ void buildFlowerTables() {
   }
 }
 
-void computeBlobPositions(float t) {
+}  // namespace
+
+void placeKaleidoBlobs(float t, FlowerPoint p[kKaleidoBlobs]) {
   const double td = t;
-  FlowerPoint* p = Kaleidoscope.blobPositions;
   p[0] = {static_cast<float>(100.0 * trigSin(3 * td) + 160.0), static_cast<float>(100.0 * trigCos(2 * td) + 100.0)};
   p[1] = {static_cast<float>(100.0 * trigSin(5 * td) + 160.0), static_cast<float>(100.0 * trigCos(2 * td) + 100.0)};
   p[2] = {static_cast<float>(100.0 * trigCos(4 * td) + 160.0), static_cast<float>(100.0 * trigSin(3 * td) + 100.0)};
   p[3] = {static_cast<float>(100.0 * trigSin(td) + 160.0), static_cast<float>(-100.0 * trigCos(3 * td) + 100.0)};
   p[4] = {static_cast<float>(100.0 * trigCos(5 * td) + 160.0), static_cast<float>(100.0 * trigSin(4 * td) + 100.0)};
+}
+
+namespace {
+
+// What a tick derives from the clock before stepping it.
+void computeBlobPositions(float t) {
+  Kaleidoscope.blobTime = t;
+  placeKaleidoBlobs(t, Kaleidoscope.blobPositions);
 }
 
 }  // namespace
@@ -79,13 +88,16 @@ void onKaleidoscopeBlob() {
   if (Kaleidoscope.blobCount < kKaleidoBlobs) ++Kaleidoscope.blobCount;
 }
 
-void renderKaleidoscope(uint8_t* target) {
-  buildBlobMap();
+void renderKaleidoscope(uint8_t* target, float fraction) {
+  const KaleidoscopeState& s = Kaleidoscope;
+  buildBlobMap(fraction);
   mirrorQuarters(target);
   fadeFrame(target);
   blurFrame(target);
-  drawFlowerRing(target);
-  drawKaleidoBlobs(target);
+  drawFlowerRing(target, static_cast<float>(s.flowerPhase + static_cast<double>(fraction) * kFlowerStep));
+  FlowerPoint centres[kKaleidoBlobs];
+  placeKaleidoBlobs(between(s.blobTime, s.time, fraction), centres);
+  drawKaleidoBlobs(target, centres);
 }
 
 // Every second pixel of every second row becomes the top-left quarter; the
@@ -143,8 +155,8 @@ void blurFrame(uint8_t* target) {
 
 // 300 dots on a twelve-lobed outline whose radius is scaled by four waves
 // that travel round the ring as the phase advances.
-void drawFlowerRing(uint8_t* target) {
-  float w = Kaleidoscope.flowerPhase;
+void drawFlowerRing(uint8_t* target, float phase) {
+  float w = phase;
   for (int i = 0; i < kFlowerPoints; ++i) {
     const float s = static_cast<float>(trigSin(static_cast<double>(w)) * Kaleidoscope.flowerRadii[i]);
     const FlowerPoint d = Kaleidoscope.flowerDirections[i];
@@ -160,9 +172,9 @@ void drawFlowerRing(uint8_t* target) {
   }
 }
 
-void drawKaleidoBlobs(uint8_t* target) {
+void drawKaleidoBlobs(uint8_t* target, const FlowerPoint centres[kKaleidoBlobs]) {
   for (int k = 0; k < Kaleidoscope.blobCount; ++k) {
-    const FlowerPoint p = Kaleidoscope.blobPositions[k];
+    const FlowerPoint p = centres[k];
     drawBlobSprite(target, BlobMap, nearest(p.x - 32.0f), nearest(p.y - 32.0f), 64);
   }
 }

@@ -1,8 +1,8 @@
 // kaleidoscope.h — mirrored, faded, blurred feedback with a dot ring and blobs.
 //
 // initKaleidoscope: once at start-up; starts the effect afresh.
-// renderKaleidoscope(target): through the scene adapter; works on the 320x200
-//   target in place (each picture feeds the next).
+// renderKaleidoscope(target, fraction): through the scene adapter; works on
+//   the 320x200 target in place (each picture feeds the next).
 // updateKaleidoscope(ticks): through the scene adapter.
 // onKaleidoscopeBlob: the scene's event callback.
 //
@@ -10,19 +10,27 @@
 // mirrored, faded by 6 and blurred into the next, so how far the copies have
 // receded depends on the pictures drawn, not on the ticks. The ring, its wave
 // and the blobs move only by the tick, like every other effect. On a faster
-// display the scene keeps its look: at 144 fps about every second picture,
-// at 240 fps about seven in ten, has no tick and draws the ring and blobs
-// again on the same spot, so the nested copies repeat nearly the same ring,
-// the halos are a little softer, and the copies recede and fade sooner in
-// seconds (below a pixel after about 120 ms at 70 fps, 60 ms at 144, 35 ms
-// at 240). The picture is slightly darker: mean level 96 at 70 fps, 93 at
-// 144 and 88 at 240 (order 9, row 34).
+// display the copies recede and fade sooner in seconds (below a pixel after
+// about 120 ms at 70 fps, 60 ms at 144, 35 ms at 240) and the picture is
+// slightly darker (whole ticks: mean level 96 at 70 fps, 93 at 144 and 88 at
+// 240, order 9, row 34). Drawn in whole ticks, about every second picture at
+// 144 fps (seven in ten at 240) has no tick and draws the ring and blobs
+// again on the same spot, so the nested copies repeat nearly the same ring
+// and the halos are a little softer; drawn between ticks, every picture
+// moves them on, and the copies trail them evenly.
+//
+// Between ticks (fraction f, host/frame_clock.h) the ring and the blobs are
+// drawn f of a tick further on: the ring's wave phase starts at
+// float(flowerPhase + double(f) * 2pi/300), the blob centres are placed at
+// between(blobTime, time, f) (kit/numbers.h) as a tick places them, and the
+// blob shape is built at f (kit/blob_map.h). The feedback stays per
+// picture. At f = 0 this is the tick's picture.
 #pragma once
 #include <array>
 #include <cstdint>
 
 void initKaleidoscope();
-void renderKaleidoscope(uint8_t* target);
+void renderKaleidoscope(uint8_t* target, float fraction);
 void updateKaleidoscope(int32_t ticks);
 void onKaleidoscopeBlob();
 
@@ -42,6 +50,7 @@ struct KaleidoscopeState {
   float flowerRadii[kFlowerPoints] = {};        // twelve lobes between 50 and 100
   FlowerPoint flowerPoints[kFlowerPoints] = {}; // this frame's ring, screen positions
   float time = 0.0f;                            // t, radians
+  float blobTime = 0.0f;                        // the t the last tick placed the blob centres at
   float flowerPhase = 0.0f;                     // b, radians
   FlowerPoint blobPositions[kKaleidoBlobs] = {};
   int32_t blobCount = 0;                        // 0..5
@@ -62,5 +71,9 @@ inline constexpr std::array<uint8_t, 1275> BlurDivideTable = makeBlurDivideTable
 void mirrorQuarters(uint8_t* target);
 void fadeFrame(uint8_t* target);
 void blurFrame(uint8_t* target);
-void drawFlowerRing(uint8_t* target);
-void drawKaleidoBlobs(uint8_t* target);
+// The ring with its wave phase starting at `phase`.
+void drawFlowerRing(uint8_t* target, float phase);
+// The first blobCount blobs at `centres`.
+void drawKaleidoBlobs(uint8_t* target, const FlowerPoint centres[kKaleidoBlobs]);
+// The blob centres at clock t.
+void placeKaleidoBlobs(float t, FlowerPoint centres[kKaleidoBlobs]);

@@ -14,7 +14,7 @@ LensWarpState LensWarp;
 
 namespace {
 
-void placeWarpLenses(float theta) { placeLensPoints(LensWarp.lensPoints, theta, 160.0f, 180.0f, 100.0f, 120.0f); }
+void placeWarpLenses(LensPoint points[3], float theta) { placeLensPoints(points, theta, 160.0f, 180.0f, 100.0f, 120.0f); }
 
 }  // namespace
 
@@ -22,12 +22,12 @@ void placeWarpLenses(float theta) { placeLensPoints(LensWarp.lensPoints, theta, 
 // before any tick shows them on their paths.
 void initLensWarp() {
   LensWarp = LensWarpState{};
-  placeWarpLenses(WarpAngle);
+  LensWarp.lensAngle = WarpAngle;
+  placeWarpLenses(LensWarp.lensPoints, WarpAngle);
 }
 
-void fillLensGrid() {
+void fillLensGrid(const LensPoint points[3], float theta) {
   LensWarpState& s = LensWarp;
-  const float theta = WarpAngle;
   const float sa = trigSin(theta / 2.0f);
   const float ca = trigCos(theta / 2.0f);
   const float sinTheta = trigSin(theta);
@@ -40,7 +40,8 @@ void fillLensGrid() {
 
       // Each lens within reach (nearest distance below 180) adds 180 - d.
       float f = 0.0f;
-      for (const LensPoint& p : s.lensPoints) {
+      for (int k = 0; k < 3; ++k) {
+        const LensPoint& p = points[k];
         const float dx = p.x - px;
         const float dy = p.y - py;
         const float d = std::sqrt(dx * dx + dy * dy);
@@ -68,9 +69,11 @@ void fillLensGrid() {
   }
 }
 
-void renderLensWarp(uint8_t* target) {
+void renderLensWarp(uint8_t* target, float fraction) {
   LensWarpState& s = LensWarp;
-  fillLensGrid();
+  LensPoint points[3];
+  placeWarpLenses(points, between(s.lensAngle, WarpAngle, fraction));
+  fillLensGrid(points, WarpAngle + fraction * kTickAngle);
   renderTextureGrid(target, s.texCoords, s.shades, GridTexture, GridPalette, ShadeTable);
   drawTitleLogo(target, s.glow);
 }
@@ -79,7 +82,8 @@ void updateLensWarp(int32_t ticks) {
   LensWarpState& s = LensWarp;
   for (int32_t tick = 0; tick < ticks; ++tick) {
     const float theta = WarpAngle;
-    placeWarpLenses(theta);
+    s.lensAngle = theta;
+    placeWarpLenses(s.lensPoints, theta);
     WarpAngle = theta + kTickAngle;
     stepLogoGlow(s.glow);
   }

@@ -16,9 +16,14 @@ namespace {
 
 // What a tick derives from the angle before stepping it: the points and the
 // ripples' amplitude.
-void placeSwirl(float theta) {
-  placeLensPoints(RippleSwirl.lensPoints, theta, 18.0f, 18.0f, 10.0f, 10.0f);
-  RippleSwirl.swirlAmplitude = 10.0f * trigSin(theta / 3.0f);
+float placeSwirl(LensPoint points[3], float theta) {
+  placeLensPoints(points, theta, 18.0f, 18.0f, 10.0f, 10.0f);
+  return 10.0f * trigSin(theta / 3.0f);
+}
+
+void placeSwirlState(float theta) {
+  RippleSwirl.swirlAngle = theta;
+  RippleSwirl.swirlAmplitude = placeSwirl(RippleSwirl.lensPoints, theta);
 }
 
 }  // namespace
@@ -30,12 +35,10 @@ void initRippleSwirl() {
 
 // The values the scene's first tick will derive, without stepping the angle:
 // a frame that draws before any tick shows the swirl where it stands.
-void resetRippleSwirl() { placeSwirl(WarpAngle); }
+void resetRippleSwirl() { placeSwirlState(WarpAngle); }
 
-void fillSwirlGrid() {
+void fillSwirlGrid(const LensPoint p[3], float amplitude) {
   RippleSwirlState& s = RippleSwirl;
-  const LensPoint* p = s.lensPoints;
-  const float amplitude = s.swirlAmplitude;
 
   // Lattice units to WarpLattice units: 256/40 across, 256/25 down. The points' x
   // feeds the row component of the centre, their y the column component.
@@ -82,16 +85,18 @@ void fillSwirlGrid() {
   }
 }
 
-void renderRippleSwirl(uint8_t* target) {
+void renderRippleSwirl(uint8_t* target, float fraction) {
   const RippleSwirlState& s = RippleSwirl;
-  fillSwirlGrid();
+  LensPoint points[3];
+  const float amplitude = placeSwirl(points, between(s.swirlAngle, WarpAngle, fraction));
+  fillSwirlGrid(points, amplitude);
   renderTextureGrid(target, s.texCoords, s.shades, GridTexture, GridPalette, ShadeTable);
 }
 
 void updateRippleSwirl(int32_t ticks) {
   for (int32_t tick = 0; tick < ticks; ++tick) {
     const float theta = WarpAngle;
-    placeSwirl(theta);
+    placeSwirlState(theta);
     WarpAngle = theta + kTickAngle;
   }
 }

@@ -11,6 +11,7 @@
 #endif
 
 #include "kit/frame.h"
+#include "kit/numbers.h"
 
 namespace {
 
@@ -38,24 +39,35 @@ void initScroller(const uint8_t* picture, std::size_t pictureBytes) {
   }
 }
 
-void renderScroller(uint8_t* target) {
+void renderScroller(uint8_t* target, float fraction) {
+  const ScrollerState& s = Scroller;
+  // Where the scroll stands `fraction` of a tick on, in 256ths of a row: the
+  // tick's phase in 64ths plus the fraction of its 18/64 step, rounded; past
+  // a whole row the picture moves on a row where the next tick will move it.
+  int32_t position = 4 * s.phase + nearest(fraction * static_cast<float>(4 * kPhaseStep));
+  std::size_t offset = static_cast<std::size_t>(s.scrollOffset);
+  if (position >= 256) {
+    position -= 256;
+    if (s.rowCount + 1 <= kLastMovingRow) offset += kPictureRowBytes;
+  }
   // Each frame reads this row and the one below it; a picture too short for
   // that leaves the frame as it was.
-  const ScrollerState& s = Scroller;
-  const std::size_t offset = static_cast<std::size_t>(s.scrollOffset);
   if (s.picture == nullptr || s.pictureBytes < offset + kAreaPixels + kPictureRowBytes) return;
 
   const uint8_t* here = s.picture + offset;
   const uint8_t* below = here + kPictureRowBytes;
-  // FadeDown[i * 64 + p] is floor(i * (64 - p) / 64) and FadeUp[i * 64 + p]
-  // is floor(i * p / 64) (the scroller test checks every entry), so the two
-  // lookups are computed directly: whole-number products and shifts that the
-  // compiler turns into vector code. The sum never exceeds 255.
-  const uint32_t keep = static_cast<uint32_t>(64 - s.phase);
-  const uint32_t take = static_cast<uint32_t>(s.phase);
+  // The blend in 256ths: floor(i * (256 - q) / 256) + floor(i' * q / 256).
+  // At q = 4p it is FadeDown[i * 64 + p] + FadeUp[i' * 64 + p], floor(i *
+  // (64 - p) / 64) and floor(i' * p / 64) (the scroller test checks every
+  // entry), so whole ticks draw exactly the 64ths the tables hold; the
+  // products and shifts are whole numbers that the compiler turns into
+  // vector code. The sum never exceeds 255.
+  const uint32_t keep = static_cast<uint32_t>(256 - position);
+  const uint32_t take = static_cast<uint32_t>(position);
 #ifdef __SSE2__
   static_assert(kAreaPixels % 16 == 0, "whole steps of sixteen pixels");
-  // Sixteen pixels a step: 16-bit products of the bytes, the blend packed
+  // Sixteen pixels a step: 16-bit products of the bytes (at most 255 * 256),
+  // the blend packed
   // back to bytes, each byte spread over blue, green and red.
   const __m128i zero = _mm_setzero_si128();
   const __m128i keep16 = _mm_set1_epi16(static_cast<short>(keep));
@@ -65,11 +77,11 @@ void renderScroller(uint8_t* target) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(here + n));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(below + n));
     const __m128i lo = _mm_add_epi16(
-        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), keep16), 6),
-        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), take16), 6));
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), keep16), 8),
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), take16), 8));
     const __m128i hi = _mm_add_epi16(
-        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), keep16), 6),
-        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), take16), 6));
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), keep16), 8),
+        _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), take16), 8));
     const __m128i v = _mm_packus_epi16(lo, hi);
     const __m128i v2lo = _mm_unpacklo_epi8(v, v), v2hi = _mm_unpackhi_epi8(v, v);
     const __m128i grey[4] = {_mm_unpacklo_epi16(v2lo, v2lo), _mm_unpackhi_epi16(v2lo, v2lo),
@@ -82,7 +94,7 @@ void renderScroller(uint8_t* target) {
   }
 #else
   for (std::size_t n = 0; n < kAreaPixels; ++n) {
-    const uint32_t v = ((here[n] * keep) >> 6) + ((below[n] * take) >> 6);
+    const uint32_t v = ((here[n] * keep) >> 8) + ((below[n] * take) >> 8);
     // Blue, green and red get the blend; the fourth byte keeps its value.
     uint32_t pixel;
     std::memcpy(&pixel, target + 4 * n, 4);

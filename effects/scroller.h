@@ -3,15 +3,20 @@
 // initScroller: once at start-up, after the other effects' initialisers, with
 //   the greyscale picture (rows of 320 bytes, read in place for the rest of
 //   the run). Builds the fade tables and puts the scroll back to the top.
-// renderScroller(target): every frame of its scene, including the first
-//   (its scene adapter leaves the scene-start flag set).
+// renderScroller(target, fraction): every frame of its scene, including the
+//   first (its scene adapter leaves the scene-start flag set); draws the
+//   scroll `fraction` (0 <= f < 1) of a tick on: at q = 4 * phase +
+//   nearest(f * 72) 256ths of a row below the row at scrollOffset (less 256
+//   and one row further where q reaches 256 and the next tick moves the
+//   picture), each grey floor(a * (256 - q) / 256) + floor(b * q / 256) of
+//   the two picture rows. At f = 0 this is the tick's picture.
 // updateScroller(ticks): every frame of its scene with the ticks elapsed.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 void initScroller(const uint8_t* picture, std::size_t pictureBytes);
-void renderScroller(uint8_t* target);
+void renderScroller(uint8_t* target, float fraction);
 void updateScroller(int32_t ticks);
 
 // --- state, visible so tests and benchmarks can drive it ---

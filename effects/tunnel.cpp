@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr float kPhaseStep = static_cast<float>(2.0 * kPiDouble / 512.0);
+constexpr float kCloudTickStep = 3.0f * kPhaseStep;
 
 // Channel masks by particle number mod 8: 5 red+blue, 4 blue, 6 green+blue.
 constexpr int32_t kCloudColourMasks[8] = {5, 4, 6, 5, 4, 6, 5, 4};
@@ -24,28 +24,24 @@ constexpr int32_t kCloudColourMasks[8] = {5, 4, 6, 5, 4, 6, 5, 4};
 // but parallel to the axis reach that far.
 constexpr float kMaxTexel = 16383.0f;
 
-void computeCloudCentres(float t) {
-  TunnelState& s = Tunnel;
-  const Vec3 l = s.cloudPath;
-  s.cloudCentres[0] = Vec3{256.0f * trigSin(3.0f * t) + l.x, 256.0f * trigCos(t / 3.0f) + l.y,
+void computeCloudCentres(float t, TunnelPose& pose) {
+  const Vec3 l = pose.cloudPath;
+  pose.cloudCentres[0] = Vec3{256.0f * trigSin(3.0f * t) + l.x, 256.0f * trigCos(t / 3.0f) + l.y,
                            256.0f * trigSin(t) + l.z};
-  s.cloudCentres[1] = Vec3{256.0f * trigCos(2.0f * t) + l.x, 256.0f * trigCos(t / 2.0f) + l.y,
+  pose.cloudCentres[1] = Vec3{256.0f * trigCos(2.0f * t) + l.x, 256.0f * trigCos(t / 2.0f) + l.y,
                            256.0f * trigCos(2.0f * t) + l.z};
-  s.cloudCentres[2] = Vec3{256.0f * trigSin(t / 2.0f) + l.x, 256.0f * trigSin(4.0f * t) + l.y,
+  pose.cloudCentres[2] = Vec3{256.0f * trigSin(t / 2.0f) + l.x, 256.0f * trigSin(4.0f * t) + l.y,
                            256.0f * trigCos(t / 2.0f) + l.z};
 }
 
-// The camera, the clouds' path and their centres at clock t: what a tick
-// derives before stepping the clock.
+// What a tick derives before stepping the clock: the pose at clock t.
 void placeTunnelCamera(float t) {
   TunnelState& s = Tunnel;
-  s.camera.eye = Vec3{100.0f * trigSin(t), 100.0f * trigCos(t), 1024.0f * trigSin(t)};
-  s.cloudPath = Vec3{128.0f * trigCos(2.0f * t), 128.0f * trigSin(2.0f * t), 512.0f * trigSin(t / 4.0f)};
-  s.camera.roll = trigSin(t / 6.0f);
-  const float lagged = t - s.cameraLag;
-  s.camera.target = Vec3{128.0f * trigCos(2.0f * lagged), 128.0f * trigSin(2.0f * lagged),
-                         512.0f * trigSin(lagged / 4.0f)};
-  computeCloudCentres(t);
+  const TunnelPose pose = tunnelPoseAt(t);
+  s.cameraTime = t;
+  s.camera = pose.camera;
+  s.cloudPath = pose.cloudPath;
+  for (int k = 0; k < 3; ++k) s.cloudCentres[k] = pose.cloudCentres[k];
 }
 
 void initCloudParticles() {
@@ -62,11 +58,11 @@ void initCloudParticles() {
   }
 }
 
-void fillTunnelGrid() {
+void fillTunnelGrid(const Vec3& eye) {
   TunnelState& s = Tunnel;
   for (int j = 0; j < kGridRows; ++j) {
     for (int i = 0; i < kGridColumns; ++i) {
-      const TunnelRayHit hit = castTunnelRay(static_cast<float>(8 * j), static_cast<float>(8 * i));
+      const TunnelRayHit hit = castTunnelRay(eye, static_cast<float>(8 * j), static_cast<float>(8 * i));
       const int v = j * kGridColumns + i;
       s.texCoords[v].row = hit.u * 65536.0f;
       s.texCoords[v].column = hit.v * 65536.0f;
@@ -76,13 +72,12 @@ void fillTunnelGrid() {
 }
 
 // Cloud number `cloud` (0..2) is drawn that many phase steps ahead of the
-// particles' phases; drawing changes no phase.
-void drawParticleCloud(uint8_t* target, const Vec3& centre, int cloud) {
+// particles' phases (taken `fraction` of a tick on); drawing changes no phase.
+void drawParticleCloud(uint8_t* target, const Vec3& eye, const Vec3& centre, int cloud, float fraction) {
   TunnelState& s = Tunnel;
-  const Vec3 eye = s.camera.eye;
   for (int k = 0; k < kCloudParticles; ++k) {
     const CloudParticle& p = s.cloudParticles[k];
-    float phase = p.phase;
+    float phase = p.phase + fraction * kCloudTickStep;
     for (int step = 0; step < cloud; ++step) phase += kPhaseStep;
     const float pulse = trigSin(phase);
     s.cloudWork[k] = Vec3{p.offset.x * pulse + centre.x - eye.x, p.offset.y * pulse + centre.y - eye.y,
@@ -132,7 +127,21 @@ void updateTunnel(int32_t ticks) {
   }
 }
 
-TunnelRayHit castTunnelRay(float a, float b) {
+TunnelPose tunnelPoseAt(float t) {
+  const TunnelState& s = Tunnel;
+  TunnelPose pose;
+  pose.camera = s.camera;
+  pose.camera.eye = Vec3{100.0f * trigSin(t), 100.0f * trigCos(t), 1024.0f * trigSin(t)};
+  pose.cloudPath = Vec3{128.0f * trigCos(2.0f * t), 128.0f * trigSin(2.0f * t), 512.0f * trigSin(t / 4.0f)};
+  pose.camera.roll = trigSin(t / 6.0f);
+  const float lagged = t - s.cameraLag;
+  pose.camera.target = Vec3{128.0f * trigCos(2.0f * lagged), 128.0f * trigSin(2.0f * lagged),
+                            512.0f * trigSin(lagged / 4.0f)};
+  computeCloudCentres(t, pose);
+  return pose;
+}
+
+TunnelRayHit castTunnelRay(const Vec3& eye, float a, float b) {
   const TunnelState& s = Tunnel;
   const TunnelRayHit miss = {128.0f, 128.0f, 0};
 
@@ -142,7 +151,7 @@ TunnelRayHit castTunnelRay(float a, float b) {
   const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
   d = Vec3{d.x / length, d.y / length, d.z / length};
 
-  const Vec3 e = s.camera.eye;
+  const Vec3 e = eye;
   const float qa = d.x * d.x + d.y * d.y;
   const float qb = 2.0f * (e.x * d.x + e.y * d.y);
   const float qc = e.x * e.x + e.y * e.y - 65536.0f;
@@ -179,10 +188,12 @@ bool projectCloudDot(const Vec3& point, int32_t& sx, int32_t& sy) {
   return true;
 }
 
-void renderTunnel(uint8_t* target) {
+void renderTunnel(uint8_t* target, float fraction) {
   TunnelState& s = Tunnel;
-  buildLookAtMatrix(s.camera, s.view);
-  fillTunnelGrid();
+  const TunnelPose pose = tunnelPoseAt(between(s.cameraTime, s.time, fraction));
+  buildLookAtMatrix(pose.camera, s.view);
+  fillTunnelGrid(pose.camera.eye);
   renderTextureGrid(target, s.texCoords, s.shades, GridTexture, GridPalette, ShadeTable);
-  for (int cloud = 0; cloud < 3; ++cloud) drawParticleCloud(target, s.cloudCentres[cloud], cloud);
+  for (int cloud = 0; cloud < 3; ++cloud)
+    drawParticleCloud(target, pose.camera.eye, pose.cloudCentres[cloud], cloud, fraction);
 }

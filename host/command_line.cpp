@@ -1,7 +1,7 @@
 // command_line.cpp — reads the programs' command lines (see command_line.h).
 #include "host/command_line.h"
 
-const char* const kDemoUsage = "Usage: qm7 [--window] [--data DIR] [--help] [--version]\n";
+const char* const kDemoUsage = "Usage: qm7 [--window] [--data DIR] [--motion smooth|ticks] [--help] [--version]\n";
 
 const char* const kDemoHelp =
     "Plays the qm7 demo: seventeen scenes of software-rendered effects in step\n"
@@ -12,6 +12,10 @@ const char* const kDemoHelp =
     "  --window      play in a window (2x, 3x or 4x the 320x240 picture, the\n"
     "                largest that fits the screen) instead of full screen\n"
     "  --data DIR    take qm7.dat and qm7.it from DIR\n"
+    "  --motion M    smooth (the default): every picture shows the animation at\n"
+    "                the moment it is drawn, so motion is even at any refresh\n"
+    "                rate; ticks: the animation moves in whole 1/70 s steps, as\n"
+    "                on a 70 Hz display (uneven on others)\n"
     "  -h, --help    show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"
@@ -54,7 +58,8 @@ bool SplitCommandLine(int argc, char** argv, const std::vector<OptionSpec>& know
 }
 
 const std::vector<OptionSpec> kCommonOptions = {
-    {"--help", nullptr}, {"-h", nullptr}, {"--version", nullptr}, {"--data", "a folder"}};
+    {"--help", nullptr}, {"-h", nullptr}, {"--version", nullptr}, {"--data", "a folder"},
+    {"--motion", "smooth or ticks"}};
 
 bool TakeCommonOption(const GivenOption& option, CommonOptions* common, std::string* error) {
   if (option.name == "--help" || option.name == "-h") {
@@ -64,6 +69,9 @@ bool TakeCommonOption(const GivenOption& option, CommonOptions* common, std::str
   } else if (option.name == "--data") {
     if (option.value.empty()) *error = "--data needs a folder, not an empty name";
     common->dataDir = option.value;
+  } else if (option.name == "--motion") {
+    if (!ParseMotion(option.value.c_str(), &common->motion))
+      *error = "--motion takes smooth or ticks, not '" + option.value + "'";
   } else {
     return false;
   }

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "host/frame_clock.h"
+
 // One option a program takes. `value` names what follows it for the error
 // text ("a folder", "a number"); null for a flag.
 struct OptionSpec {
@@ -45,9 +47,10 @@ struct CommonOptions {
   bool help = false;     // --help, -h: print the help and end
   bool version = false;  // --version: print the version and end
   std::string dataDir;   // --data DIR: the only folder the data is taken from
+  Motion motion = Motion::kSmooth;  // --motion smooth|ticks (host/frame_clock.h)
 };
 
-// --help, -h, --version and --data, for a program's OptionSpec table.
+// --help, -h, --version, --data and --motion, for a program's OptionSpec table.
 extern const std::vector<OptionSpec> kCommonOptions;
 
 // True when `option` is one of kCommonOptions, after storing it in

@@ -3,7 +3,7 @@
 #include "host/data_folder.h"
 
 #include "host/host.h"
-#include "platform/program_folder.h"
+#include "platform/shared/program_folder.h"
 #include "qm7_build_info.h"
 
 #include <filesystem>

@@ -15,7 +15,7 @@
 // The demo opens its data by plain names relative to the working folder, so
 // the program moves into the folder found. Called by host/main.cpp before
 // RunDemo; nothing here touches the display or the sound. ProgramFolder()
-// comes from platform/program_folder.h.
+// comes from platform/shared/program_folder.h.
 #pragma once
 #include <string>
 #include <vector>

@@ -1,14 +1,6 @@
-// host.h — the process: start-up, main loop and shutdown of the demo.
-//
-// Usage (host/main.cpp, and drivers of the virtual platform):
-//   int code = RunDemo();   // plays the whole timeline, or until Escape
-//   EndPlatform();          // platform/window.h
-//   return code;
-// RunDemo returns 0 after the normal end and after Escape, 1 when start-up
-// fails (the reason is on standard error and in one message box). It starts
-// from the host's process-start state each time, and every effect initialiser
-// starts its effect afresh, so a test may run the demo again in the same
-// process.
+// host.h — the process-wide state of the demo: its window, its flags, its
+// counters, and the hooks tests and tools observe it through. The run itself
+// (RunDemo, StartDemo, FinishDemo, InitEffects) is host/startup.h.
 //
 // Everything here runs on the one thread that calls RunDemo. The state below
 // is process-wide so that tests and tools can look at it.
@@ -16,36 +8,8 @@
 #include <cstdint>
 
 #include "display/display_device.h"
+#include "platform/music_position.h"
 #include "platform/window_handle.h"
-
-int RunDemo();
-
-// RunDemo in three parts, for a platform whose main loop belongs to someone
-// else (the browser calls back once per display frame):
-//   if (StartDemo() != 0) -> start-up failed (already shown), status 1
-//   each callback: RunOnePass (host/message_loop.h) until a frame ran or it waited
-//   on PassResult::kEnded: status = FinishDemo(endCode)
-// StartDemo returns 0 when the main loop may start, 1 after a failure.
-int StartDemo();
-// After the last pass: releases what the normal end releases and returns
-// RunDemo's status for the loop's end code.
-int FinishDemo(int endCode);
-
-// Start-up, once the data files are in their buffers (host/data_buffers.h):
-// the kit's shared tables (initKit), then every effect's init in the
-// program's order — lens warp, tunnel, ripple swirl, kaleidoscope, flying
-// blobs, frame cube, scroller — each step named to StartupObserver. Called by
-// StartDemo; tests and tools that drive the scenes without the demo call it
-// after filling the buffers.
-void InitEffects();
-
-// For a platform that compiles the program's code as it first runs (a
-// browser's WebAssembly engine may interpret it first): opens the pack,
-// loads the data files and runs the kit's and the effects' inits once, then
-// lets go of all of it, so the real start-up runs on compiled code. Does
-// nothing past a missing or damaged file: the real start-up reports it.
-// Nothing else of start-up is taken (no music, window or display).
-void RehearseStartup();
 
 // ---- host state (zero at process start); the display device is `Display`
 // (display/display_device.h)
@@ -73,7 +37,7 @@ void StartupFailed(const char* text, bool showBox = true);
 // What one active frame did, handed to FrameObserver after the render step
 // and the tick measurement, before the scene's update runs.
 struct FrameProbe {
-  uint32_t polledPosition;  // order | row << 16 this frame read and handed to SyncToMusic
+  MusicPosition polledPosition;  // this frame read and handed to SyncToMusic
   uint32_t scene;           // CurrentScene after the poll
   int32_t eventFired;       // EventTable entry fired by the poll, or -1
   int32_t pendingTicks;     // whole 70 Hz ticks measured this frame

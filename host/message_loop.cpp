@@ -28,7 +28,7 @@ static void RunFrame() {
   if (TestFrameShown) return;  // TEST HOOK: the still frame only (host/test_frame.h)
 
   uint32_t eventBefore = LastEvent;
-  const uint32_t position = MusicGetPosition(MusicHandle);
+  const MusicPosition position = MusicGetPosition(MusicHandle);
   SyncToMusic(position);
   if (CurrentScene >= kSceneCount) {  // only if the quit entry failed to end the loop
     QuitRequested = 1;

@@ -37,38 +37,38 @@ void SpendTicks(void (*update)(int32_t ticks)) {
 }  // namespace
 
 void RenderLensWarpScene(uint8_t* target) {
-  if (!StartFrame(target, nullptr)) renderLensWarp(target);
+  if (!StartFrame(target, nullptr)) renderLensWarp(target, SceneState.drawFraction);
 }
 void UpdateLensWarpScene() { SpendTicks(updateLensWarp); }
 
 void RenderKaleidoscopeScene(uint8_t* target) {
-  if (!StartFrame(target, ClearArea)) renderKaleidoscope(target);
+  if (!StartFrame(target, ClearArea)) renderKaleidoscope(target, SceneState.drawFraction);
 }
 void UpdateKaleidoscopeScene() { SpendTicks(updateKaleidoscope); }
 
 void RenderTunnelScene(uint8_t* target) {
-  if (!StartFrame(target, ClearArea)) renderTunnel(target);
+  if (!StartFrame(target, ClearArea)) renderTunnel(target, SceneState.drawFraction);
 }
 void UpdateTunnelScene() { SpendTicks(updateTunnel); }
 
 void RenderRippleSwirlScene(uint8_t* target) {
-  if (!StartFrame(target, ResetRipple)) renderRippleSwirl(target);
+  if (!StartFrame(target, ResetRipple)) renderRippleSwirl(target, SceneState.drawFraction);
 }
 void UpdateRippleSwirlScene() { SpendTicks(updateRippleSwirl); }
 
 void RenderFlyingBlobsScene(uint8_t* target) {
-  if (!StartFrame(target, nullptr)) renderFlyingBlobs(target);
+  if (!StartFrame(target, nullptr)) renderFlyingBlobs(target, SceneState.drawFraction);
 }
 void UpdateFlyingBlobsScene() { SpendTicks(updateFlyingBlobs); }
 
 void RenderFrameCubeScene(uint8_t* target) {
-  if (!StartFrame(target, nullptr)) renderFrameCube(target);
+  if (!StartFrame(target, nullptr)) renderFrameCube(target, SceneState.drawFraction);
 }
 void UpdateFrameCubeScene() { SpendTicks(updateFrameCube); }
 
 // The scroller draws from its scene's first frame on; outside a started
 // scene (the flag clear) it draws nothing.
 void RenderScrollerScene(uint8_t* target) {
-  if (SceneState.sceneStarted) renderScroller(target);
+  if (SceneState.sceneStarted) renderScroller(target, SceneState.drawFraction);
 }
 void UpdateScrollerScene() { updateScroller(SceneState.pendingTicks); }

@@ -4,7 +4,7 @@
 // Render adapters (called by the host through SceneTable with the frame area):
 // on a scene's first frame (SceneState.sceneStarted set) they only apply the
 // effect's start action and clear the flag, drawing nothing; on later frames
-// they call the effect's renderer with the area.
+// they call the effect's renderer with the area and SceneState.drawFraction.
 //
 // Update adapters (called by the host through SceneTable after the frame's
 // ticks are measured): when SceneState.pendingTicks is not 0 they call the

@@ -1,5 +1,6 @@
 // startup.cpp — RunDemo: start-up in its fixed order, the main loop, shutdown;
-// StartDemo and FinishDemo are its two ends for a caller that runs the passes.
+// StartDemo and FinishDemo are its two ends for a caller that runs the passes
+// (host/startup.h).
 //
 // Every start-up failure ends with a message and status 1; the normal end
 // and Escape end with 0. Data files are checked against the sizes their
@@ -20,6 +21,7 @@
 #include "host/host.h"
 #include "host/message_loop.h"
 #include "host/scene_state.h"
+#include "host/startup.h"
 #include "host/test_frame.h"
 #include "host/timeline.h"
 #include "kit/frame.h"
@@ -41,26 +43,6 @@ PackSums Sums;
 
 void Step(const char* step) {
   if (StartupObserver) StartupObserver(step);
-}
-
-// The one place the host's state is put back to its program-start values,
-// first thing in StartDemo, so a second run starts as the first did.
-void ResetHostState() {
-  MainWindow = nullptr;
-  AppActive = 0;
-  ShowArrowCursor = 0;
-  QuitRequested = 0;
-  NeedsConversion = 0;
-  MusicHandle = 0;
-  FrameClock = FrameClockState{};
-  FramesPresented = LoopFrames = FirstPresentCount = FirstLoopFrameCount = 0;
-  for (uint8_t*& buffer : LoadedFiles) {
-    std::free(buffer);
-    buffer = nullptr;
-  }
-  ScrollPicture = nullptr;
-  ScrollPictureBytes = 0;
-  PopupText = nullptr;
 }
 
 // A pack that carries qm7.sum (qm7-pack writes one): every data file it
@@ -89,6 +71,49 @@ bool MatchPackSums(const bool* fromPack, const std::size_t* decoded, char* reaso
     }
   }
   return true;
+}
+
+int Fail(const char* text) {
+  StartupFailed(text);
+  return 1;
+}
+
+// A display step that failed with a known result code has already shown that
+// code's popup; the host then only writes its reason (one box per failure).
+int FailDisplay(const char* text) {
+  StartupFailed(text, PopupText == nullptr);
+  return 1;
+}
+
+// A data file or the module could not be loaded: closes the pack and says
+// where the data was looked for when no folder held it.
+int FailLoadingData(const char* text) {
+  ClosePack();
+  if (!DataSearchNote) return Fail(text);
+  char message[1024];
+  std::snprintf(message, sizeof message, "%s (%s)", text, DataSearchNote);
+  return Fail(message);
+}
+
+}  // namespace
+
+// The one place the host's state is put back to its program-start values.
+void ResetHostState() {
+  MainWindow = nullptr;
+  AppActive = 0;
+  ShowArrowCursor = 0;
+  QuitRequested = 0;
+  NeedsConversion = 0;
+  MusicHandle = 0;
+  FrameClock = FrameClockState{};
+  FramesPresented = LoopFrames = FirstPresentCount = FirstLoopFrameCount = 0;
+  for (uint8_t*& buffer : LoadedFiles) {
+    std::free(buffer);
+    buffer = nullptr;
+  }
+  ScrollPicture = nullptr;
+  ScrollPictureBytes = 0;
+  PopupText = nullptr;
 }
 
 // Loads the five data files; true when all are there, long enough and (from
@@ -132,30 +157,6 @@ bool LoadDataFiles(char* reason, std::size_t reasonBytes) {
   return true;
 }
 
-int Fail(const char* text) {
-  StartupFailed(text);
-  return 1;
-}
-
-// A display step that failed with a known result code has already shown that
-// code's popup; the host then only writes its reason (one box per failure).
-int FailDisplay(const char* text) {
-  StartupFailed(text, PopupText == nullptr);
-  return 1;
-}
-
-// A data file or the module could not be loaded: says where the data was
-// looked for when no folder held it.
-int FailAfterPack(const char* text) {
-  ClosePack();
-  if (!DataSearchNote) return Fail(text);
-  char message[1024];
-  std::snprintf(message, sizeof message, "%s (%s)", text, DataSearchNote);
-  return Fail(message);
-}
-
-}  // namespace
-
 void InitEffects() {
   // The kit's shared tables first: every effect below draws from them.
   Step("initKit");
@@ -174,18 +175,6 @@ void InitEffects() {
   initFrameCube();
   Step("initScroller");
   initScroller(ScrollPicture, ScrollPictureBytes);
-}
-
-void RehearseStartup() {
-  void (*observer)(const char*) = StartupObserver;
-  StartupObserver = nullptr;
-  ResetHostState();
-  OpenPack("qm7.dat");
-  char reason[160];
-  if (LoadDataFiles(reason, sizeof reason)) InitEffects();
-  ClosePack();
-  ResetHostState();
-  StartupObserver = observer;
 }
 
 int StartDemo() {
@@ -211,7 +200,7 @@ int StartDemo() {
   Step("OpenPack");
   OpenPack("qm7.dat");
   char reason[160];
-  if (!LoadDataFiles(reason, sizeof reason)) return FailAfterPack(reason);
+  if (!LoadDataFiles(reason, sizeof reason)) return FailLoadingData(reason);
 
   InitEffects();
 
@@ -230,7 +219,7 @@ int StartDemo() {
   }
 
   MusicHandle = MusicLoad("qm7.it");
-  if (!MusicHandle) return FailAfterPack("Can't play the file");
+  if (!MusicHandle) return FailLoadingData("Can't play the file");
   MusicStart();
   MusicPlay(MusicHandle);
 

@@ -2,16 +2,16 @@
 #include "host/test_frame.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "kit/frame.h"
+#include "platform/shared/switches.h"
 
 bool TestFrameShown = false;
 
 bool LoadTestFrame(uint8_t* frame, char* reason, std::size_t reasonBytes) {
   TestFrameShown = false;
-  const char* value = std::getenv("QM7_TEST_FRAME");
+  const char* value = SwitchValue(Switch::kTestFrame);
   if (!value || !*value) return true;
   if (std::strcmp(value, "checker") == 0) {
     for (int y = 0; y < kFrameHeight; ++y)

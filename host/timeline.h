@@ -4,19 +4,20 @@
 // Usage (host, host/message_loop.cpp):
 //   ResetTimeline();                          // once, at start-up
 //   every active frame, after presenting:
-//     uint32_t position = MusicGetPosition(MusicHandle);  // platform/music.h
+//     MusicPosition position = MusicGetPosition(MusicHandle);  // platform/music.h
 //     SyncToMusic(position);
 //     if (SceneTable[CurrentScene].renderScene) SceneTable[CurrentScene].renderScene(frame + kAreaOffset);
 //     ... measure ticks into SceneState.pendingTicks ...
 //     if (SceneTable[CurrentScene].updateScene) SceneTable[CurrentScene].updateScene();
 //
-// A position is the music player's value order | row << 16; the timeline
-// never asks the player itself, so tests pass positions directly.
+// A position is the music player's MusicPosition (platform/music_position.h);
+// the timeline never asks the player itself, so tests pass positions
+// directly.
 //
 // The rule of one poll (one call of SyncToMusic). A position is an order and
-// a row; positions compare in playing order: the higher order is later, and
-// within one order the higher row. "At or past" a table position means equal
-// to it or later, "past" strictly later. A poll takes these steps in order:
+// a row; positions compare in playing order (MusicPosition's ordering): the
+// higher order is later, and within one order the higher row. "At or past" a
+// table position means equal to it or later, "past" strictly later. A poll takes these steps in order:
 //   1. Wrap. If the order is lower than the previous poll's order, the music
 //      has played its last row and started over (the module repeats): unless
 //      the quit entry is current already, CurrentScene becomes the quit entry
@@ -27,7 +28,7 @@
 //      the first poll after ResetTimeline the previous position counts as
 //      order 0, row 0.
 //   2. Scene. If CurrentScene is not the quit entry and the position is at or
-//      past its end (endOrder, endRow), CurrentScene moves on by one and
+//      past its `end`, CurrentScene moves on by one and
 //      SceneState.sceneStarted is set. Never more than one scene per poll:
 //      after a long pause or a slow frame the scenes that were passed follow
 //      one a poll, so each still gets its first frame and its start action.
@@ -47,16 +48,16 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/music_position.h"
+
 struct SceneEntry {
   void (*renderScene)(uint8_t* target);  // nullptr: nothing is drawn
   void (*updateScene)();                 // by SceneState.pendingTicks; nullptr: nothing is advanced
-  uint32_t endOrder;
-  uint32_t endRow;
+  MusicPosition end;                     // the scene runs until the music is at or past it
 };
 
 struct EventEntry {
-  uint32_t order;
-  uint32_t row;
+  MusicPosition at;
   void (*callback)();  // nullptr: the row only moves LastEvent
 };
 
@@ -70,11 +71,11 @@ extern const EventEntry EventTable[kEventCount];
 extern uint32_t CurrentScene;  // index into SceneTable
 extern uint32_t LastEvent;     // index of the last fired EventTable entry
 extern bool EventLatch;        // set from an event until a poll past its position
-extern uint32_t PreviousPosition;  // order | row << 16 found by the previous poll
+extern MusicPosition PreviousPosition;  // found by the previous poll
 
 // Host, once per active frame between presenting and rendering, with the
-// music position (order | row << 16) it has just read.
-void SyncToMusic(uint32_t position);
+// music position it has just read.
+void SyncToMusic(MusicPosition position);
 
 // Host at start-up, tests before each case: CurrentScene, LastEvent,
 // EventLatch, PreviousPosition and SceneState back to zero.

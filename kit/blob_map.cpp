@@ -76,15 +76,19 @@ void initBlobTables() {
   BlobStepB = static_cast<float>(2.0 * kPiDouble / 32.0);
 }
 
-void buildBlobMap() {
+void buildBlobMap(float fraction) {
   std::memset(BlobProfiles, 0, sizeof(BlobProfiles));
 
+  // The phases `fraction` of a tick on (float: product, then sum).
+  const float drawnA = BlobPhaseA + fraction * kPhaseStepA;
+  const float drawnB = BlobPhaseB + fraction * kPhaseStepB;
+
   // Extents, x(i) from sin(a) and y(i) from cos(b), a and b stepped per class.
-  const float c = static_cast<float>(6.0 * trigSin(static_cast<double>(BlobPhaseB)) + 25.0);
-  const double phaseA = BlobPhaseA;
-  const double phaseB = BlobPhaseB;
-  float a = BlobPhaseA;
-  float b = -BlobPhaseA;
+  const float c = static_cast<float>(6.0 * trigSin(static_cast<double>(drawnB)) + 25.0);
+  const double phaseA = drawnA;
+  const double phaseB = drawnB;
+  float a = drawnA;
+  float b = -drawnA;
   for (int i = 0; i < 64; ++i) {
     const double ad = a;
     const float r = static_cast<float>(3.0 * trigCos(ad + phaseB) + trigSin(2.0 * ad + phaseA) + 3.0);

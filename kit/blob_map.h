@@ -2,8 +2,12 @@
 //
 // initBlobTables: once at start-up (initKit), before anything else
 //                 here; also puts the phases back to their start values.
-// buildBlobMap:   once per frame by the kaleidoscope, flying blobs and frame cube
-//                 renderers, before they draw a blob.
+// buildBlobMap(fraction): once per frame by the kaleidoscope, flying blobs
+//                 and frame cube renderers, before they draw a blob; the
+//                 shape is built from the phases `fraction` (0 <= f < 1) of a
+//                 tick on: BlobPhaseA + f * 2pi/128 and BlobPhaseB + f *
+//                 2pi/193 (float product, then sum), the phases themselves
+//                 unchanged. At f = 0 the shape of the phases as they stand.
 // advanceBlobPhases: by the tunnel, flying blobs, kaleidoscope and frame cube
 //                 updates with the frame's tick count; returns it unchanged.
 #pragma once
@@ -20,7 +24,7 @@ extern float BlobStepA;
 extern float BlobStepB;
 
 void initBlobTables();
-void buildBlobMap();
+void buildBlobMap(float fraction);
 int32_t advanceBlobPhases(int32_t ticks);
 
 // Puts the phases back to their program-start values (tests).

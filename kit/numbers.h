@@ -21,6 +21,12 @@ constexpr float kPi = static_cast<float>(kPiDouble);
 constexpr double kTickAngleDouble = 2.0 * kPiDouble / 1024.0;
 constexpr float kTickAngle = static_cast<float>(kTickAngleDouble);
 
+// A value drawn `fraction` (0 <= fraction < 1) of the way from where the
+// last tick left it to where the next tick will put it: from + fraction *
+// (to - from), each step rounded to float. A fraction of 0 gives `from`
+// exactly, so drawing at fraction 0 is drawing the tick's own state.
+inline float between(float from, float to, float fraction) { return from + fraction * (to - from); }
+
 // Nearest integer, ties to even (the default rounding mode). On x86-64 one
 // conversion instruction each: some C libraries (mingw-w64's) make lrint and
 // nearbyint calls that save and restore the floating-point environment,

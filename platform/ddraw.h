@@ -8,7 +8,7 @@
 // reporter's message table (display/error_reporter.cpp) speaks the same codes.
 //
 // Each platform twin implements it, one chosen at link time, and shares the
-// mode list, descriptions and checks of platform/ddraw_rules.h. They differ
+// mode list, descriptions and checks of platform/shared/ddraw_rules.h. They differ
 // in the modes they list and in how Flip reaches the screen:
 //   sdl/      the standard list; scaled into the window, 4:3 with black
 //             bars

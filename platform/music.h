@@ -10,8 +10,8 @@
 // Implemented by each platform twin (sdl/, win32/, web/, virtual/), one
 // chosen at link time; the build says which files. What does not depend on
 // the output is shared: every twin renders 16-bit stereo from the music
-// stream (platform/music_stream.h) over the module player
-// (platform/module_player.h). A twin keeps its output and its reckoning of
+// stream (platform/shared/music_stream.h) over the module player
+// (platform/shared/module_player.h). A twin keeps its output and its reckoning of
 // the frame being heard:
 //   sdl/      an SDL2 audio device; its callback renders, and the heard
 //             frame is reckoned from the newest buffer handed over and the
@@ -32,6 +32,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/music_position.h"
 #include "platform/window_handle.h"
 
 // The rate the host opens the output at (MusicInit), and the module
@@ -49,8 +50,9 @@ int MusicStart();
 // Host start-up: plays the module from order 0, row 0. 1 on success.
 int MusicPlay(uint32_t handle);
 // Timeline, every active frame (and the host once at the end, for its
-// report): order | row << 16 of what is playing now.
-uint32_t MusicGetPosition(uint32_t handle);
+// report): where the music playing now stands (order 0, row 0 before
+// MusicPlay or for a handle that is not the module's).
+MusicPosition MusicGetPosition(uint32_t handle);
 // Host shutdown or failed start: stops and releases the output and the
 // module. Returns 1.
 int MusicFree();

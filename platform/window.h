@@ -19,7 +19,7 @@
 // Implemented by each platform twin (sdl/, win32/, web/, virtual/), one
 // chosen at link time; the build says which files. The sdl/, web/ and
 // virtual/ twins keep their own queue and share what does not depend on
-// where the messages come from (platform/queued_window.h: the queue,
+// where the messages come from (platform/shared/queued_window.h: the queue,
 // dispatching, DefWindowProc, PostQuitMessage, activation changes); each
 // keeps its events, its waiting and its window. win32/ maps each call onto
 // the system's own window and queue, and the system, not the twin, sends

@@ -37,6 +37,7 @@
 #include "host/host.h"
 #include "host/scene_adapters.h"
 #include "host/scene_state.h"
+#include "host/startup.h"
 #include "kit/frame.h"
 #include "pack/pack_archive.h"
 #include "tools/common/png_writer.h"

@@ -78,6 +78,10 @@ int64_t nearestBounded(double v) {
   return nearest64(v);
 }
 
+// An axis direction (-1, 0 or 1) times a distance; + 0 keeps a zero
+// product positive, as the whole-number products it replaces were.
+float alongAxis(int32_t direction, float distance) { return static_cast<float>(direction) * distance + 0.0f; }
+
 Vec3 toView(const Matrix3& m, float x, float y, float z) {
   Vec3 p = {x, y, z};
   transformPoints(&p, 1, m, Vec3{0.0f, 0.0f, 0.0f});
@@ -196,12 +200,12 @@ void addCubeFaces(const Matrix3& view, const Vec3& eye) {
   }
 }
 
-void addRayDots(const Matrix3& view, const Vec3& eye, int32_t rayPulse) {
+void addRayDots(const Matrix3& view, const Vec3& eye, float rayPulse) {
   Vec3* cam = CubeScene.rayView;
   for (int i = 0; i < 6; ++i) {
-    const float ox = static_cast<float>(AxisDirections[i][0] * rayPulse);
-    const float oy = static_cast<float>(AxisDirections[i][1] * rayPulse);
-    const float oz = static_cast<float>(AxisDirections[i][2] * rayPulse);
+    const float ox = alongAxis(AxisDirections[i][0], rayPulse);
+    const float oy = alongAxis(AxisDirections[i][1], rayPulse);
+    const float oz = alongAxis(AxisDirections[i][2], rayPulse);
     for (int k = 0; k < 50; ++k) {
       const Vec3& p = CubeScene.rayPoints[50 * i + k];
       cam[50 * i + k] = {(p.x + ox) - eye.x, (p.y + oy) - eye.y, (p.z + oz) - eye.z};
@@ -224,11 +228,11 @@ void addCentreFlare(const Matrix3& view, const Vec3& eye, const Vec3& centre) {
   addDrawItem(kDrawCentreFlare, 0, nearest(CubeScene.centreView.z));
 }
 
-void addBurstFlares(const Matrix3& view, const Vec3& eye, int32_t burstRadius) {
+void addBurstFlares(const Matrix3& view, const Vec3& eye, float burstRadius) {
   for (int i = 0; i < 6; ++i)
-    CubeScene.burstView[i] = toView(view, static_cast<float>(AxisDirections[i][0] * burstRadius) - eye.x,
-                                    (static_cast<float>(AxisDirections[i][1] * burstRadius) + kCentreHeight) - eye.y,
-                                    static_cast<float>(AxisDirections[i][2] * burstRadius) - eye.z);
+    CubeScene.burstView[i] = toView(view, alongAxis(AxisDirections[i][0], burstRadius) - eye.x,
+                                    (alongAxis(AxisDirections[i][1], burstRadius) + kCentreHeight) - eye.y,
+                                    alongAxis(AxisDirections[i][2], burstRadius) - eye.z);
   for (int i = 0; i < 6; ++i) addDrawItem(kDrawBurstFlare, i, nearest(CubeScene.burstView[i].z));
 }
 

@@ -71,10 +71,10 @@ void buildRayPoints();
 
 void addDrawItem(int32_t kind, int32_t parameter, int32_t depth);
 void addCubeFaces(const Matrix3& view, const Vec3& eye);
-void addRayDots(const Matrix3& view, const Vec3& eye, int32_t rayPulse);
+void addRayDots(const Matrix3& view, const Vec3& eye, float rayPulse);
 void addFarFlares(const Matrix3& view, const Vec3& eye);
 void addCentreFlare(const Matrix3& view, const Vec3& eye, const Vec3& centre);
-void addBurstFlares(const Matrix3& view, const Vec3& eye, int32_t burstRadius);
+void addBurstFlares(const Matrix3& view, const Vec3& eye, float burstRadius);
 void sortDrawKeys();
 // Draws the sorted list from the largest depth down; faces are shaded by
 // their normal against `light`.

@@ -9,7 +9,7 @@
 //        scaling of that into the largest rectangle of the mode's aspect (4:3
 //        for 320x240), black elsewhere, paced by vsync when there is one.
 //   CPU  no renderer; the back buffer is memory, and Flip enlarges it into
-//        the same rectangle of the window surface (platform/picture_scale.h:
+//        the same rectangle of the window surface (platform/shared/picture_scale.h:
 //        every pixel the same size, mixed only at the seams).
 // Both give the same look. With QM7_STATS, EndPlatform reports the way the
 // last frame took, and says so when that look could not be had
@@ -23,10 +23,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/ddraw_rules.h"
-#include "platform/picture_scale.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_present.h"
+#include "platform/shared/ddraw_rules.h"
+#include "platform/shared/picture_scale.h"
 
 namespace {
 
@@ -156,11 +156,8 @@ HRESULT Show() {
   int outW = 0, outH = 0;
   if (SDL_GetRendererOutputSize(Sdl.renderer, &outW, &outH) != 0 || outW <= 0 || outH <= 0)
     return DDERR_SURFACELOST;
-  int factor = outW / static_cast<int>(Sdl.mode.width);
-  int factorH = outH / static_cast<int>(Sdl.mode.height);
-  if (factorH < factor) factor = factorH;
-  if (factor < 1) factor = 1;
-  bool scaled = DrawScaled(factor);
+  bool scaled = DrawScaled(WholeMultiple(outW, outH, static_cast<int>(Sdl.mode.width),
+                                         static_cast<int>(Sdl.mode.height)));
 
   SDL_SetRenderDrawColor(Sdl.renderer, 0, 0, 0, 255);
   SDL_RenderClear(Sdl.renderer);
@@ -182,7 +179,9 @@ bool ChoosePath() {
     Sdl.renderer = SDL_CreateRenderer(
         Sdl.window, -1,
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (Sdl.renderer && RendererIsSoftware(Sdl.renderer)) {
+    if (!Sdl.renderer) {
+      NotePresentChoice("no accelerated renderer");
+    } else if (RendererIsSoftware(Sdl.renderer)) {
       SDL_DestroyRenderer(Sdl.renderer);
       Sdl.renderer = nullptr;
     }
@@ -231,25 +230,17 @@ class SdlSurface final : public IDirectDrawSurface7 {
   HRESULT Lock(RECT* rect, DDSURFACEDESC2* desc, uint32_t, void*) override {
     if (HRESULT bad = CheckLockArgs(desc); bad != DD_OK) return bad;
     if (HRESULT bad = Sdl.chain.CheckLock(isPrimary_, !Usable()); bad != DD_OK) return bad;
-    SDL_Rect area = {0, 0, static_cast<int>(Sdl.mode.width), static_cast<int>(Sdl.mode.height)};
-    if (rect) {
-      if (rect->left < 0 || rect->top < 0 || rect->right > area.w || rect->bottom > area.h ||
-          rect->left >= rect->right || rect->top >= rect->bottom)
-        return DDERR_INVALIDRECT;
-      area = {rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top};
-    }
+    if (rect) return DDERR_INVALIDRECT;  // whole-surface locks only
     void* pixels = nullptr;
     int pitch = 0;
     if (CpuPath()) {
       pitch = MemoryPitch();
-      pixels = reinterpret_cast<uint8_t*>(Sdl.memory.data()) + size_t(area.y) * pitch +
-               size_t(area.x) * (Sdl.mode.bits / 8);
-    } else if (SDL_LockTexture(Sdl.frame, &area, &pixels, &pitch) != 0 || !pixels) {
+      pixels = Sdl.memory.data();
+    } else if (SDL_LockTexture(Sdl.frame, nullptr, &pixels, &pitch) != 0 || !pixels) {
       return DDERR_SURFACELOST;
     }
     Sdl.chain.locked = true;
-    DescribeLock(desc, Sdl.mode, static_cast<uint32_t>(area.w), static_cast<uint32_t>(area.h),
-                 pitch, pixels);
+    DescribeLock(desc, Sdl.mode, Sdl.mode.width, Sdl.mode.height, pitch, pixels);
     return DD_OK;
   }
 
@@ -390,21 +381,20 @@ void ReportPresentation() {
   const SDL_Rect& t = Sdl.lastTarget;
   const char* how = "";
   switch (Sdl.look) {
-    case Look::kCpuEven: how = "cpu: every pixel the same size, mixed at the seams"; break;
+    case Look::kCpuEven: how = "every pixel the same size, mixed at the seams"; break;
     case Look::kCpuBlit:
-      how = "cpu: SDL's scaled blit, the window surface's layout differs "
+      how = "SDL's scaled blit, the window surface's layout differs "
             "(pixels not all the same size)";
       break;
-    case Look::kGpuEven: how = "gpu: nearest neighbour to a whole multiple, then smooth"; break;
+    case Look::kGpuEven: how = "nearest neighbour to a whole multiple, then smooth"; break;
     case Look::kGpuNearest:
-      how = "gpu: nearest neighbour straight to the rectangle, no render targets "
+      how = "nearest neighbour straight to the rectangle, no render targets "
             "(pixels not all the same size)";
       break;
     case Look::kNone: break;
   }
-  std::fprintf(stderr,
-               "qm7: presentation %s; picture %dx%d at %d,%d (%.3f screen pixels a pixel)\n", how,
-               t.w, t.h, t.x, t.y, Sdl.mode.width ? static_cast<double>(t.w) / Sdl.mode.width : 0.0);
+  PrintPresentation({PresentPathName(Sdl.path), PresentChoiceReason(), how, {t.x, t.y, t.w, t.h},
+                     static_cast<int>(Sdl.mode.width)});
 }
 
 HRESULT DirectDrawCreateEx(const void*, IDirectDraw7** out, void* outer) {

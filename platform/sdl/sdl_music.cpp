@@ -1,7 +1,7 @@
 // sdl_music.cpp — the module played through an SDL2 audio device.
 //
 // The audio callback is the only code that renders: it fills each device
-// buffer from the shared music stream (platform/music_stream.h), which
+// buffer from the shared music stream (platform/shared/music_stream.h), which
 // publishes where each slice of the module ends. The main thread never
 // touches the module while the device runs (MusicPlay and MusicLoad lock the
 // device); MusicGetPosition looks up the position for the frame now being
@@ -18,10 +18,10 @@
 #include <atomic>
 #include <chrono>
 
-#include "platform/module_player.h"
 #include "platform/music.h"
-#include "platform/music_stream.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/shared/module_player.h"
+#include "platform/shared/music_stream.h"
 
 namespace {
 
@@ -134,12 +134,12 @@ int MusicPlay(uint32_t handle) {
   return playing ? 1 : 0;
 }
 
-uint32_t MusicGetPosition(uint32_t handle) {
-  if (handle != kMusicHandle || !Stream.Playing()) return 0;
+MusicPosition MusicGetPosition(uint32_t handle) {
+  if (handle != kMusicHandle || !Stream.Playing()) return {};
   return Stream.HeardPosition(HeardFrame(NowNs()));
 }
 
-uint32_t MusicMixedPosition() { return Stream.NewestPosition(); }
+MusicPosition MusicMixedPosition() { return Stream.NewestPosition(); }
 
 int MusicFree() {
   CloseMusicDevice();

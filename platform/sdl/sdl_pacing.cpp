@@ -1,8 +1,8 @@
 // sdl_pacing.cpp — the SDL display's refresh rate for platform/present_pacing.
 #include <SDL.h>
 
-#include "platform/present_pacing.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/shared/present_pacing.h"
 
 namespace {
 

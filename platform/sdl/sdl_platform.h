@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/music_position.h"
+
 struct SDL_Window;
 struct SDL_KeyboardEvent;
 
@@ -14,13 +16,13 @@ void CloseMusicDevice();
 // look could not be had. Nothing when no frame was shown.
 void ReportPresentation();
 
-// After each present (sdl_ddraw.cpp Flip): PacePresent (platform/present_pacing.h)
+// After each present (sdl_ddraw.cpp Flip): PacePresent (platform/shared/present_pacing.h)
 // at the display's refresh rate, so a renderer without vsync does not spin.
 void PaceSdlPresent(SDL_Window* window);
 
 // The position after the newest rendered slice, ahead of MusicGetPosition by
 // half to one and a half device buffers (tests compare the two).
-uint32_t MusicMixedPosition();
+MusicPosition MusicMixedPosition();
 
 // ---- window or full screen (sdl_window_mode.cpp)
 // OpenDemoWindow: true when main asked for a window (StartInWindow).

@@ -5,17 +5,18 @@
 //        card (sdl_ddraw.cpp). Cheap where the renderer is accelerated.
 //   CPU  no renderer and no GL context: the frame lives in memory and is
 //        enlarged into the window surface on the processor
-//        (sdl_present_cpu.cpp, platform/picture_scale.h). Where GL is rasterised by the processor
+//        (sdl_present_cpu.cpp, platform/shared/picture_scale.h). Where GL is rasterised by the processor
 //        (llvmpipe, swrast, a remote X display) this costs a small fraction
 //        of what scaling through a software renderer costs.
 // Both show the picture in the same rectangle (FitPicture), with every
 // source pixel the same size on screen.
 //
-// QM7_PRESENT=cpu or QM7_PRESENT=gpu in the environment forces a path.
+// QM7_PRESENT=cpu or QM7_PRESENT=gpu in the environment forces a path
+// (platform/shared/present_policy.h).
 #pragma once
 #include <SDL.h>
 
-enum class PresentPath { kGpu, kCpu };
+#include "platform/shared/present_policy.h"
 
 // Called by OpenDemoWindow (to make the window fit the path) and by the
 // display's SetDisplayMode: the forced path, else the CPU path where there is
@@ -24,10 +25,16 @@ enum class PresentPath { kGpu, kCpu };
 PresentPath PreferredPresentPath();
 
 // Called by SetDisplayMode right after creating a renderer: true when it
-// draws on the processor (SDL's software renderer, or GL by llvmpipe,
-// softpipe or swrast), so the CPU path should be used instead. The GL
-// context of an OpenGL renderer must be current (it is, after creation).
+// draws on the processor (SDL's software renderer, or a GL renderer that
+// IsSoftwareRenderer names), so the CPU path should be used instead; the
+// reason is noted for the report. The GL context of an OpenGL renderer must
+// be current (it is, after creation).
 bool RendererIsSoftware(SDL_Renderer* renderer);
+
+// The choice's reason for the QM7_STATS line: PreferredPresentPath and
+// RendererIsSoftware note theirs; SetDisplayMode notes a missing renderer.
+void NotePresentChoice(const char* why);
+const char* PresentChoiceReason();
 
 // ---- CPU path (sdl_present_cpu.cpp) ----------------------------------------
 // Called by Flip: enlarges the frame (`format`, `pitch` bytes a row) into the

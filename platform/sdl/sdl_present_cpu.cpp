@@ -6,12 +6,12 @@
 // the bars are painted then; each frame after that writes and sends only the
 // picture rectangle. A window surface in exactly the frame's layout (32-bit,
 // red 0xFF0000, green 0xFF00, blue 0xFF) takes the shared enlargement
-// (platform/picture_scale.h: every pixel the same size); any other layout
+// (platform/shared/picture_scale.h: every pixel the same size); any other layout
 // goes through SDL's own scaled blit.
 #include <SDL.h>
 
-#include "platform/picture_scale.h"
 #include "platform/sdl/sdl_present.h"
+#include "platform/shared/picture_scale.h"
 
 namespace {
 

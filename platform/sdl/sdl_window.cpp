@@ -1,7 +1,7 @@
 // sdl_window.cpp — the demo window and its message queue on SDL2.
 //
 // SDL events are turned into window messages (see platform/window.h) and
-// queued for the window procedure (platform/queued_window.h): focus gained
+// queued for the window procedure (platform/shared/queued_window.h): focus gained
 // or restored is activation, focus lost or minimised its loss.
 #include <SDL.h>
 
@@ -9,10 +9,11 @@
 #include <cstdlib>
 
 #include "platform/frame_shape.h"
-#include "platform/queued_window.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_x11_window.h"
+#include "platform/shared/queued_window.h"
+#include "platform/shared/switches.h"
 #include "platform/window.h"
 
 namespace {
@@ -167,7 +168,7 @@ WindowHandle GetForegroundWindow() {
 void SetWindowIcon(const uint32_t* argb, int size) { Icon = {argb, size}; }
 
 void EndPlatform() {
-  if (std::getenv("QM7_STATS")) ReportPresentation();
+  if (SwitchSet(Switch::kStats)) ReportPresentation();
   CloseMusicDevice();
   SDL_Quit();
 }

@@ -4,7 +4,7 @@
 // The display device (display/) runs unchanged over surfaces in RAM. Nothing
 // is shown; every call is counted, its flags recorded, and its result can be
 // forced. Unforced, a call keeps the surface rules of the real twins
-// (SurfaceChain in platform/ddraw_rules.h): a window first, then a mode,
+// (SurfaceChain in platform/shared/ddraw_rules.h): a window first, then a mode,
 // then the chain; only the back buffer locks. Usual use:
 //
 //   VirtualDisplayReset();                     // standard modes, all calls DD_OK
@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ddraw_rules.h"
+#include "platform/shared/ddraw_rules.h"
 
 enum VirtualCall {
   kVirtualCreate,  // DirectDrawCreateEx

@@ -25,9 +25,9 @@
 #include <thread>
 #endif
 
-#include "platform/module_player.h"
 #include "platform/music.h"
-#include "platform/music_stream.h"
+#include "platform/shared/module_player.h"
+#include "platform/shared/music_stream.h"
 #include "platform/virtual/virtual_internal.h"
 #include "platform/virtual/virtual_platform.h"
 
@@ -77,7 +77,7 @@ void RenderInPieces(int16_t* out, int64_t frames) {
 
 struct MusicAhead {
   int64_t frames = 0;           // rendered or being rendered, not yet taken; 0: none
-  uint32_t positionBefore = 0;  // the position while they are not taken
+  MusicPosition positionBefore;  // the position while they are not taken
   std::vector<int16_t> samples; // grows to the longest stretch, never shrinks
 #if QM7_MUSIC_THREAD
   std::mutex lock;
@@ -193,8 +193,8 @@ int MusicPlay(uint32_t handle) {
   return 1;
 }
 
-uint32_t MusicGetPosition(uint32_t handle) {
-  if (handle != kMusicHandle || !Stream.Loaded()) return 0;
+MusicPosition MusicGetPosition(uint32_t handle) {
+  if (handle != kMusicHandle || !Stream.Loaded()) return {};
   if (Ahead.frames) return Ahead.positionBefore;
   return Stream.LockstepPosition();
 }
@@ -254,7 +254,7 @@ void VirtualMusicRenderAhead(int64_t frames) {
 
 int64_t VirtualMusicFramesRendered() { return Music.framesRendered; }
 
-uint32_t VirtualMusicPosition() {
+MusicPosition VirtualMusicPosition() {
   if (Ahead.frames) return Ahead.positionBefore;
   return Stream.LockstepPosition();
 }

@@ -9,7 +9,7 @@
 //   VirtualPlatformReset();                  // fresh clock, queue, music, log
 //   VirtualSetPassHook(MyPass, &state);      // called once per loop pass
 //   chdir(folder with qm7.dat / loose data files and qm7.it);
-//   int code = RunDemo();                    // host/host.h
+//   int code = RunDemo();                    // host/startup.h
 //
 //   void MyPass(VirtualPass kind, void* user) {
 //     VirtualAdvance(kVirtualClockFrequency / 60);  // 1/60 s: clock + audio
@@ -32,6 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/music_position.h"
 #include "platform/window.h"
 
 // ---- whole platform
@@ -85,8 +86,8 @@ int64_t VirtualMusicFramesRendered();
 // byte-for-byte those of the plain VirtualMusicRender. Without threads (a web
 // page) it does nothing.
 void VirtualMusicRenderAhead(int64_t frames);
-// The position after the last rendered frame, order | row << 16.
-uint32_t VirtualMusicPosition();
+// The position after the last rendered frame.
+MusicPosition VirtualMusicPosition();
 // Everything rendered from now on is also handed to `sink` (null: to
 // nobody): `frames` stereo frames of 16-bit samples at a time, in order, on
 // the thread that calls VirtualMusicRender. The capture tool writes them to

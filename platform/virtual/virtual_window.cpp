@@ -3,9 +3,9 @@
 // PeekMessage calls the driver's pass hook first, so each pass of the host's
 // main loop is one step of the driver; WaitMessage calls it until a message
 // arrives. What the driver posts is queued for the window procedure as on
-// the real platform (platform/queued_window.h), every WM_ACTIVATEAPP as it
+// the real platform (platform/shared/queued_window.h), every WM_ACTIVATEAPP as it
 // comes, changed or not.
-#include "platform/queued_window.h"
+#include "platform/shared/queued_window.h"
 #include "platform/virtual/virtual_internal.h"
 #include "platform/virtual/virtual_platform.h"
 #include "platform/window.h"

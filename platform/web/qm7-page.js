@@ -76,14 +76,14 @@ const qm7Page = (() => {
   // holds the frame at the largest whole multiple of device pixels that fits
   // (drawn nearest-neighbour), and the browser's smooth scaling makes the one
   // small last step (index.html), so every frame pixel is the same size on
-  // screen with at most a soft edge.
+  // screen with at most a soft edge. The program works both out, by the
+  // rules every other presentation follows (qm7_web_layout: FitPicture and
+  // WholeMultiple); until it is loaded the canvas keeps its place.
   function layout() {
-    const w = window.innerWidth, h = window.innerHeight;
-    let cw = w, ch = Math.round(w * 3 / 4);
-    if (ch > h) { ch = h; cw = Math.round(h * 4 / 3); }
-    const dpr = window.devicePixelRatio || 1;
-    const factor = Math.max(1, Math.min(Math.floor(cw * dpr / kWidth),
-                                        Math.floor(ch * dpr / kHeight)));
+    if (!program) return;
+    const at = program._qm7_web_layout(window.innerWidth, window.innerHeight,
+                                       window.devicePixelRatio || 1) >> 2;
+    const [x, y, cw, ch, factor] = program.HEAP32.subarray(at, at + 5);
     if (screen.width !== kWidth * factor) {
       screen.width = kWidth * factor;
       screen.height = kHeight * factor;
@@ -91,8 +91,8 @@ const qm7Page = (() => {
     }
     screen.style.width = cw + 'px';
     screen.style.height = ch + 'px';
-    screen.style.left = Math.floor((w - cw) / 2) + 'px';
-    screen.style.top = Math.floor((h - ch) / 2) + 'px';
+    screen.style.left = x + 'px';
+    screen.style.top = y + 'px';
   }
 
   function paint() {
@@ -481,6 +481,7 @@ const qm7Page = (() => {
       printErr: (text) => { if (!rehearsing) console.warn(text); },
     }).then((instance) => {
       program = instance;
+      layout();
       ready();
     }, (error) => api.showMessage('The demo could not start in this browser: ' + error));
   }

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/ddraw_rules.h"
+#include "platform/shared/ddraw_rules.h"
 
 namespace {
 

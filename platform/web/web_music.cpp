@@ -6,7 +6,7 @@
 // grants it, its own default rate otherwise. The module is rendered at that
 // rate. The output asks the page for more sound as its queue runs low; the
 // page calls qm7_web_render_audio, which renders from the shared music
-// stream (platform/music_stream.h). MusicGetPosition asks the page how many
+// stream (platform/shared/music_stream.h). MusicGetPosition asks the page how many
 // frames have been heard (those the output has played, less the latency the
 // audio context reports) and looks that frame up. The page loads qm7.it
 // before Play, at the context's rate (PreloadMusic), and MusicLoad takes that
@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/module_player.h"
 #include "platform/music.h"
-#include "platform/music_stream.h"
+#include "platform/shared/module_player.h"
+#include "platform/shared/music_stream.h"
 #include "platform/web/web_platform.h"
 
 namespace {
@@ -102,13 +102,15 @@ int MusicPlay(uint32_t handle) {
   return Stream.Play() ? 1 : 0;
 }
 
-uint32_t MusicGetPosition(uint32_t handle) {
-  if (handle != kMusicHandle || !Stream.Playing()) return 0;
+MusicPosition MusicGetPosition(uint32_t handle) {
+  if (handle != kMusicHandle || !Stream.Playing()) return {};
   double heard = std::floor(PageHeardFrames());
   return Stream.HeardPosition(heard > 0 ? static_cast<uint64_t>(heard) : 0);
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE uint32_t qm7_web_music_position() { return MusicGetPosition(kMusicHandle); }
+extern "C" EMSCRIPTEN_KEEPALIVE uint32_t qm7_web_music_position() {
+  return MusicGetPosition(kMusicHandle).Encode();
+}
 
 int MusicFree() {
   StopWebAudio();

@@ -18,13 +18,16 @@ const int16_t* qm7_web_render_audio(int frames);
 // program's slow start-up work once and drops it (RehearseStartup), so the
 // browser has compiled that code before the click instead of running it for
 // the first time inside it, and loads the module for an output at `rate`
-// (0: none) ahead of MusicLoad (host/main_web.cpp).
+// (0: none) ahead of MusicLoad (platform/web/main_web.cpp).
 void qm7_web_prepare(int rate);
-// Page (its counters for tests): order | row << 16 of what is heard now, as
-// the timeline reads it.
+// Page, on every resize: the picture's place and its canvas's whole
+// multiple, from FitPicture and WholeMultiple (platform/web/main_web.cpp).
+const int32_t* qm7_web_layout(int cssW, int cssH, double devicePixelRatio);
+// Page (its counters for tests): what is heard now, as the timeline reads
+// it, in MusicPosition's one word (order | row << 16).
 uint32_t qm7_web_music_position();
 // Page, when the sound output taken at start-up never started its clock:
-// ends the running program with "Can't initialize device" (host/main_web.cpp).
+// ends the running program with "Can't initialize device" (platform/web/main_web.cpp).
 void qm7_web_no_sound();
 }
 

@@ -2,15 +2,15 @@
 //
 // The page turns browser events into window messages through
 // qm7_web_post_message and they are queued for the window procedure
-// (platform/queued_window.h): the tab hidden, or the browser window or the
+// (platform/shared/queued_window.h): the tab hidden, or the browser window or the
 // canvas losing the focus, is WM_ACTIVATEAPP 0, their return WM_ACTIVATEAPP
 // 1 (the window opens with the state the page has then), Escape is
 // WM_KEYDOWN VK_ESCAPE. The browser owns the loop, so WaitMessage cannot
 // block: it returns and the next display frame's callback looks again
-// (host/main_web.cpp).
+// (platform/web/main_web.cpp).
 #include <emscripten.h>
 
-#include "platform/queued_window.h"
+#include "platform/shared/queued_window.h"
 #include "platform/web/web_platform.h"
 #include "platform/window.h"
 

@@ -33,8 +33,10 @@ using Procedure = intptr_t (*)(void* window, uint32_t message, uintptr_t wParam,
 // The picture for the window's icons (size x size 0xAARRGGBB, kept by the
 // caller); used by CreateDemoWindow.
 void SetIconPixels(const uint32_t* argb, int size);
-// Registers the class "brisk demo" and creates, shows and updates the WS_POPUP
-// window titled `title`; every message it receives goes to `procedure`.
+// Registers the class "brisk demo" and creates, shows and updates the window
+// titled `title`: a WS_POPUP covering the screen, or a WS_OVERLAPPEDWINDOW
+// when StartInWindow asked for one; every message it receives goes to
+// `procedure`.
 // Null when the window cannot be made.
 void* CreateDemoWindow(const char* title, Procedure procedure);
 int PeekMessageNoRemove(Message* out);

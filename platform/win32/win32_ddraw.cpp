@@ -4,7 +4,7 @@
 // to Windows' own interfaces (win32_ddraw_api.cpp) and copy the seam's
 // smaller surface description to and from the real one. Result codes pass
 // through unchanged: they are DirectDraw's own.
-#include "platform/ddraw_rules.h"
+#include "platform/shared/ddraw_rules.h"
 #include "platform/win32/win32_api.h"
 
 namespace {

@@ -23,6 +23,8 @@
 #include <cstring>
 
 #include "platform/frame_shape.h"
+#include "platform/shared/present_policy.h"
+#include "platform/shared/switches.h"
 #include "platform/win32/win32_present_api.h"
 
 namespace {
@@ -53,10 +55,7 @@ struct FramebufferCalls {
 // driver refusing the context would, and =present makes the 30th present
 // fail as a refused swap would, so the Wine stage can see the fallback to
 // GDI on a machine whose OpenGL works.
-const char* RefuseForTest() {
-  const char* step = std::getenv("QM7_TEST_GL_REFUSE");
-  return step ? step : "";
-}
+bool RefuseForTest(const char* step) { return SwitchSays(Switch::kTestGlRefuse, step); }
 
 struct GlState {
   HWND window = nullptr;
@@ -123,14 +122,6 @@ bool SetFormat(HDC dc, bool* generic) {
 int MajorVersion() {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   return version ? std::atoi(version) : 0;
-}
-
-bool IsSoftwareRenderer(const char* renderer) {
-  static const char* const kSoftware[] = {"llvmpipe", "softpipe", "swrast", "Software Rasterizer",
-                                          "GDI Generic"};
-  for (const char* name : kSoftware)
-    if (std::strstr(renderer, name)) return true;
-  return false;
 }
 
 void MakeTexture(GLuint* texture, int width, int height, GLint filter) {
@@ -226,7 +217,7 @@ bool OpenGlPresenter(HWND window, char* why, int whyBytes) {
     CloseGlPresenter();
     return false;
   };
-  if (std::strcmp(RefuseForTest(), "context") == 0) return refuse("context refused (QM7_TEST_GL_REFUSE)");
+  if (RefuseForTest("context")) return refuse("context refused (QM7_TEST_GL_REFUSE)");
   Gl.window = window;
   // Kept for the presenter's life: the pixel format and context are the DC's.
   Gl.dc = GetDC(window);
@@ -252,10 +243,8 @@ bool OpenGlPresenter(HWND window, char* why, int whyBytes) {
 
 bool GlPresent(const void* frame, int pitch, int width, int height, const PictureRect& place) {
   if (!Gl.context) return false;
-  if (++Gl.presents == 30 && std::strcmp(RefuseForTest(), "present") == 0) return false;
-  int factor = width / kFrameWidth;
-  if (height / kFrameHeight < factor) factor = height / kFrameHeight;
-  if (factor < 1) factor = 1;
+  if (++Gl.presents == 30 && RefuseForTest("present")) return false;
+  const int factor = WholeMultiple(width, height, kFrameWidth, kFrameHeight);
   if (factor != Gl.factor && !PrepareScaled(factor)) return false;
 
   glBindTexture(GL_TEXTURE_2D, Gl.frame);

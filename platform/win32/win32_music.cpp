@@ -3,7 +3,7 @@
 //
 // A thread of its own keeps the output fed: WASAPI's event (or the waveOut
 // device handing a buffer back) wakes it, and it renders the next frames
-// from the shared music stream (platform/music_stream.h), which publishes
+// from the shared music stream (platform/shared/music_stream.h), which publishes
 // where each slice of the module ends. The main thread never touches the
 // module while the thread may render (MusicLoad and MusicPlay take the same
 // lock). MusicGetPosition asks the output which frame is being heard and
@@ -35,9 +35,10 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/module_player.h"
 #include "platform/music.h"
-#include "platform/music_stream.h"
+#include "platform/shared/module_player.h"
+#include "platform/shared/music_stream.h"
+#include "platform/shared/switches.h"
 #include "platform/win32/win32_platform.h"
 
 namespace {
@@ -47,6 +48,7 @@ constexpr int kBufferFrames = 1024;  // 23 ms at 44100 Hz; 139 ms queued in all
 // WASAPI's buffer: what the feeder keeps queued ahead of the device.
 constexpr REFERENCE_TIME kWasapiBuffer = 1000000;  // 100 ms, in 100 ns units
 
+// The open output; kNone while closed.
 enum class Driver { kNone, kWasapi, kWaveOut };
 
 struct WasapiState {
@@ -62,10 +64,11 @@ struct WasapiState {
   bool comStarted;         // CoInitializeEx succeeded on the main thread
 };
 
-struct WaveMusicState {
+// The output, whichever of the two is open.
+struct OutputState {
   Driver driver;
-  void* device;       // the open output: the HWAVEOUT, or WASAPI's IAudioClient
   HANDLE bufferDone;  // signalled by the output whenever it wants more
+  HWAVEOUT waveOut;   // waveOut's device while it is the output
   WAVEHDR headers[kBuffers];
   int16_t samples[kBuffers][kBufferFrames * 2];
   WasapiState wasapi;
@@ -75,10 +78,12 @@ struct WaveMusicState {
   std::atomic<uint64_t> buffersReturned;  // finished by the device, counted by the feeder
 };
 
-WaveMusicState Music;
+OutputState Music;
 MusicStream Stream;  // rendered by the feeder; changed under Music.lock
 
-HWAVEOUT WaveOut() { return static_cast<HWAVEOUT>(Music.device); }
+bool OutputOpen() { return Music.driver != Driver::kNone; }
+
+HWAVEOUT WaveOut() { return Music.waveOut; }
 
 void Render(int16_t* out, std::size_t frames) {
   std::lock_guard<std::mutex> hold(Music.lock);
@@ -164,7 +169,7 @@ bool OpenWasapi(int rate) {
       period > 0)
     w.leadFrames = 2 * static_cast<uint64_t>(period) * static_cast<uint64_t>(rate) / 10000000;
   REFERENCE_TIME latency = 0;  // reported only: see the top of this file
-  if (SUCCEEDED(hr) && std::getenv("QM7_STATS") && SUCCEEDED(w.client->GetStreamLatency(&latency)))
+  if (SUCCEEDED(hr) && SwitchSet(Switch::kStats) && SUCCEEDED(w.client->GetStreamLatency(&latency)))
     std::fprintf(stderr,
                  "qm7: wasapi: buffer %u frames, stream latency %.1f ms, clock %llu Hz, "
                  "heard frame = clock + %llu\n",
@@ -226,7 +231,7 @@ bool OpenWaveOut(int rate) {
     std::fprintf(stderr, "audio: waveOutOpen failed (%u)\n", static_cast<unsigned>(result));
     return false;
   }
-  Music.device = device;
+  Music.waveOut = device;
   for (int i = 0; i < kBuffers; ++i) {
     WAVEHDR& header = Music.headers[i];
     header = {};
@@ -294,18 +299,15 @@ uint64_t HeardFrames() {
 }  // namespace
 
 int MusicInit(int, int rate, uint32_t, WindowHandle) {
-  if (Music.device) return 1;
+  if (OutputOpen()) return 1;
   Music.bufferDone = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   if (!Music.bufferDone) return 0;
-  const char* forced = std::getenv("QM7_AUDIO");
-  bool waveOutOnly = forced && lstrcmpiA(forced, "waveout") == 0;
+  bool waveOutOnly = SwitchSays(Switch::kAudio, "waveout");
   if (!waveOutOnly && OpenWasapi(rate)) {
     Music.driver = Driver::kWasapi;
-    Music.device = Music.wasapi.client;
   } else if (OpenWaveOut(rate)) {
     Music.driver = Driver::kWaveOut;
   } else {
-    Music.device = nullptr;
     CloseHandle(Music.bufferDone);
     Music.bufferDone = nullptr;
     return 0;
@@ -317,7 +319,7 @@ int MusicInit(int, int rate, uint32_t, WindowHandle) {
 }
 
 uint32_t MusicLoad(const char* file) {
-  if (!Music.device) return 0;
+  if (!OutputOpen()) return 0;
   return Stream.Load(LoadModulePlayer(file), [](bool on) {
     if (on)
       Music.lock.lock();
@@ -327,19 +329,19 @@ uint32_t MusicLoad(const char* file) {
 }
 
 int MusicStart() {
-  if (!Music.device) return 0;
+  if (!OutputOpen()) return 0;
   if (!Music.feeder.joinable()) Music.feeder = std::thread(Feed);
   return 1;
 }
 
 int MusicPlay(uint32_t handle) {
-  if (!Music.device || handle != kMusicHandle) return 0;
+  if (!OutputOpen() || handle != kMusicHandle) return 0;
   std::lock_guard<std::mutex> hold(Music.lock);
   return Stream.Play() ? 1 : 0;
 }
 
-uint32_t MusicGetPosition(uint32_t handle) {
-  if (handle != kMusicHandle || !Music.device || !Stream.Playing()) return 0;
+MusicPosition MusicGetPosition(uint32_t handle) {
+  if (handle != kMusicHandle || !OutputOpen() || !Stream.Playing()) return {};
   return Stream.HeardPosition(HeardFrames());
 }
 
@@ -349,7 +351,7 @@ int MusicFree() {
 }
 
 void CloseMusicDevice() {
-  if (!Music.device) return;
+  if (!OutputOpen()) return;
   // With QM7_STATS (see host/main.cpp), by MusicGetPosition's reckoning and
   // on the performance counter in ns (under Wine the host's
   // CLOCK_MONOTONIC_RAW); the same line as the SDL build's.
@@ -369,7 +371,7 @@ void CloseMusicDevice() {
     CloseWasapi();
   else
     CloseWaveOut();
-  Music.device = nullptr;
+  Music.waveOut = nullptr;
   Music.driver = Driver::kNone;
   CloseHandle(Music.bufferDone);
   Music.bufferDone = nullptr;

@@ -10,20 +10,21 @@
 //        texture once per present, drawn nearest neighbour into a texture
 //        at the largest whole multiple that fits, then smoothly into the
 //        window's largest 4:3 rectangle; swap interval 1.
-//   gdi  the frame enlarged on the processor (platform/picture_scale.h)
+//   gdi  the frame enlarged on the processor (platform/shared/picture_scale.h)
 //        and put on screen 1:1 with SetDIBitsToDevice.
 // Both show the same look in the same rectangle (FitPicture). The choice is
-// made at the first present: QM7_PRESENT=gpu or gdi forces one; otherwise
-// gpu where OpenGL is there and drawn by a graphics card, gdi where it is
-// missing or rasterised by the processor (llvmpipe, "GDI Generic"). A gpu
-// presenter that cannot be set up, or whose present fails, gives way to gdi
-// for the rest of the run.
+// made at the first present by the policy every twin shares
+// (platform/shared/present_policy.h): QM7_PRESENT=gpu or cpu forces one (gdi
+// is cpu); otherwise gpu where OpenGL is there and drawn by a graphics card,
+// gdi where it is missing or rasterised by the processor
+// (IsSoftwareRenderer). A gpu presenter that cannot be set up, or whose
+// present fails, gives way to gdi for the rest of the run.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
 
-#include "platform/picture_scale.h"
+#include "platform/shared/picture_scale.h"
 
 namespace win32 {
 
@@ -35,6 +36,7 @@ bool StandInActive();
 // Restore of the stand-in's two surfaces; results are DirectDraw codes.
 uint32_t StandInCreateSurfaces();
 bool StandInHasBackBuffer();
+// Locks are of the whole surface: a rectangle is DDERR_INVALIDRECT.
 uint32_t StandInLock(bool primary, const int32_t* rect, void** pixels, int32_t* pitch);
 uint32_t StandInUnlock(bool primary);
 uint32_t StandInFlip(int refreshHz);

@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "platform/frame_shape.h"
-#include "platform/present_pacing.h"
+#include "platform/shared/present_pacing.h"
+#include "platform/shared/present_policy.h"
 #include "platform/win32/win32_api.h"
 #include "platform/win32/win32_present_api.h"
 
@@ -62,16 +63,12 @@ uint32_t LastErrorCode() {
   return error ? Code(HRESULT_FROM_WIN32(error)) : kGeneric;
 }
 
-bool EnvironmentSays(const char* name, const char* value) {
-  const char* set = std::getenv(name);
-  return set && lstrcmpiA(set, value) == 0;
-}
-
 // The presenter, once: forced by QM7_PRESENT, else gpu where OpenGL is
 // there and not drawn by the processor.
 void ChoosePresenter() {
-  bool forceGpu = EnvironmentSays("QM7_PRESENT", "gpu");
-  if (EnvironmentSays("QM7_PRESENT", "gdi")) {
+  const PresentForce force = ForcedPresentPath();
+  const bool forceGpu = force == PresentForce::kGpu;
+  if (force == PresentForce::kCpu) {
     StandIn.presenter = Presenter::kGdi;
     std::snprintf(StandIn.why, sizeof StandIn.why, "forced by QM7_PRESENT");
     return;
@@ -222,17 +219,15 @@ void NotePresent(const char* path) {
 void ReportPresentation() {
   if (!Intervals.path) return;
   if (StandIn.active && StandIn.presenter != Presenter::kUndecided) {
-    const PictureRect& p = StandIn.lastPlace;
     bool gpu = StandIn.presenter == Presenter::kGpu;
-    std::fprintf(stderr,
-                 "qm7: presentation stand-in %s (%s): %s; picture %dx%d at %d,%d "
-                 "(%.3f screen pixels a pixel)\n",
-                 gpu ? "gpu" : "gdi", StandIn.why,
-                 gpu ? "OpenGL, nearest neighbour to a whole multiple, then smooth, swap interval 1"
-                     : "GDI, every pixel the same size, mixed at the seams",
-                 p.w, p.h, p.x, p.y, static_cast<double>(p.w) / kFrameWidth);
+    PrintPresentation({gpu ? "stand-in gpu" : "stand-in cpu", StandIn.why,
+                       gpu ? "OpenGL, nearest neighbour to a whole multiple, then smooth, swap interval 1"
+                           : "GDI, every pixel the same size, mixed at the seams",
+                       StandIn.lastPlace, kFrameWidth});
   } else {
-    std::fprintf(stderr, "qm7: presentation %s\n", Intervals.path);
+    // The real mode: the display itself at 320x240 (NotePresent names it).
+    PrintPresentation({"real mode", "the display has the mode", Intervals.path,
+                       {0, 0, kFrameWidth, kFrameHeight}, kFrameWidth});
   }
   if (Intervals.count == 0) return;
   double n = static_cast<double>(Intervals.count);
@@ -271,18 +266,10 @@ uint32_t StandInLock(bool primary, const int32_t* rect, void** pixels, int32_t* 
   if (!StandIn.made) return kSurfaceLost;
   int which = primary ? StandIn.front : 1 - StandIn.front;
   if (StandIn.locked[which]) return kSurfaceBusy;
-  int32_t left = 0, top = 0;
-  if (rect) {
-    left = rect[0];
-    top = rect[1];
-    if (left < 0 || top < 0 || rect[2] > kFrameWidth || rect[3] > kFrameHeight ||
-        left >= rect[2] || top >= rect[3])
-      return kInvalidRect;
-  }
+  if (rect) return kInvalidRect;  // whole-surface locks only
   StandIn.locked[which] = true;
   *pitch = kFrameRowBytes;
-  *pixels = reinterpret_cast<uint8_t*>(StandIn.frames[which].data()) + size_t(top) * kFrameRowBytes +
-            size_t(left) * 4;
+  *pixels = StandIn.frames[which].data();
   return kOk;
 }
 

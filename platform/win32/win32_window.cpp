@@ -1,13 +1,15 @@
 // win32_window.cpp — the demo window and its message loop on Win32.
 //
-// The seam's calls map one to one onto the real ones: the window is a
-// WS_POPUP window of class "brisk demo", messages come from the thread's own
+// The seam's calls map one to one onto the real ones: the window is of class
+// "brisk demo" (a borderless popup covering the screen, or a framed window
+// after StartInWindow; win32_window_api.cpp), messages come from the thread's own
 // queue (focus changes are the system's WM_ACTIVATEAPP), and DispatchMessage
 // reaches the host's procedure through the class's window procedure. The
 // window becomes active by being shown, as any newly shown top-level window
 // of the foreground process does, so nothing is queued here by hand.
 #include <cstdlib>
 
+#include "platform/shared/switches.h"
 #include "platform/win32/win32_api.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/window.h"
@@ -65,7 +67,7 @@ WindowHandle GetForegroundWindow() { return win32::ForegroundWindow(); }
 void StartInWindow(int windowed) { win32::SetStartWindowed(windowed != 0); }
 
 void EndPlatform() {
-  if (std::getenv("QM7_STATS")) win32::ReportPresentation();
+  if (SwitchSet(Switch::kStats)) win32::ReportPresentation();
   CloseMusicDevice();
   win32::DdRestoreDisplayMode();
 }

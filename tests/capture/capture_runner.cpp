@@ -48,10 +48,6 @@ std::string ReadPngBgra(const std::filesystem::path& path, int* width, int* heig
   return pixels;
 }
 
-bool HaveProgram(const char* name) {
-  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 int64_t WavFrames(const std::filesystem::path& path) {
   std::string bytes = ReadWholeFile(path);
   if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") || bytes.compare(36, 4, "data")) return -1;

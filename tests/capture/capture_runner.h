@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/program_run.h"     // RunProgram, ReadWholeFile
+#include "tests/support/program_run.h"     // RunProgram, ReadWholeFile, OnPath
 #include "tests/support/scratch_folder.h"  // ScratchFolder
 #include "tests/support/trace_file.h"      // TraceLine, ReadTrace
 
@@ -28,9 +28,6 @@ std::string Fnv1aHex(const std::string& bytes);
 
 // The PNG's pixels as blue, green, red, alpha bytes; empty if unreadable.
 std::string ReadPngBgra(const std::filesystem::path& path, int* width, int* height);
-
-// True when `name` is a program on PATH.
-bool HaveProgram(const char* name);
 
 // Sample frames in a 44.1 kHz 16-bit stereo WAV file written by the tool
 // (44-byte header, checked with EXPECT).

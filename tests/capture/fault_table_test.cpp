@@ -131,7 +131,7 @@ TEST_P(FaultTable, EndsSoonWithOneMessageAndNoFalseFile) {
   const bool folder = row.kind == Kind::kDump || row.kind == Kind::kPng;
   const bool encoderFault = row.fault == Fault::kEncoderDies || row.fault == Fault::kEncoderHangsUp;
   const int signal = row.fault == Fault::kSigint ? SIGINT : row.fault == Fault::kSigterm ? SIGTERM : 0;
-  if (row.kind == Kind::kVideo && !encoderFault && !HaveProgram("ffmpeg"))
+  if (row.kind == Kind::kVideo && !encoderFault && !OnPath("ffmpeg"))
     GTEST_SKIP() << "ffmpeg is not installed";
   // Orphans of the tool come to this process, so one that outlives it shows.
   prctl(PR_SET_CHILD_SUBREAPER, 1);

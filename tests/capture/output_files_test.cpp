@@ -84,7 +84,7 @@ TEST_F(CaptureTest, PngsShowEveryNthPresentedFrame) {
 // Size, frame count and duration of the video as ffprobe reads them; a pause
 // holds the last picture on screen for its length, in step with the music.
 TEST_F(CaptureTest, VideoReadsBackWithItsSizeFramesAndDuration) {
-  if (!HaveProgram("ffmpeg") || !HaveProgram("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
+  if (!OnPath("ffmpeg") || !OnPath("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
   struct Case {
     std::vector<std::string> args;
     int width, height;
@@ -132,7 +132,7 @@ TEST_F(CaptureTest, VideoReadsBackWithItsSizeFramesAndDuration) {
 // With uneven frame times the video still runs at the steady rate: as many
 // frames as whole frame times fit into the music played, and no longer.
 TEST_F(CaptureTest, JitteredVideoKeepsToTheMusicsLength) {
-  if (!HaveProgram("ffmpeg") || !HaveProgram("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
+  if (!OnPath("ffmpeg") || !OnPath("ffprobe")) GTEST_SKIP() << "ffmpeg is not installed";
   fs::path video = dir_ / "j.mp4", wav = dir_ / "j.wav";
   ToolResult r = RunCapture({"--frames", "100", "--jitter", "3", "--scale", "1", "--video",
                              video.string(), "--wav", wav.string()},

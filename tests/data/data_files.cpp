@@ -1,11 +1,12 @@
 // data_files.cpp — file and process helpers for the data tests.
 #include "tests/data/data_files.h"
 
-#include <cstdlib>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
 
+#include "tests/support/program_run.h"
 #include "tests/support/scratch_folder.h"
 
 std::vector<uint8_t> ReadBytes(const std::string& path) {
@@ -27,9 +28,19 @@ std::string MakeTempDir() {
 }
 
 bool GenerateInto(const std::string& dir) {
-  std::string assets = std::string("'") + QM7_ASSETS_EXE + "' '" + dir + "'";
-  std::string compose = std::string("'") + QM7_COMPOSE_EXE + "' '" + dir + "/qm7.it'";
-  return !dir.empty() && std::system(assets.c_str()) == 0 && std::system(compose.c_str()) == 0;
+  if (dir.empty()) return false;
+  // A generator that hangs fails the test instead of holding it up.
+  const double limit = 120 * kTimeScale;
+  ScratchFolder scratch;
+  for (const std::vector<std::string>& argv :
+       {std::vector<std::string>{QM7_ASSETS_EXE, dir}, {QM7_COMPOSE_EXE, dir + "/qm7.it"}}) {
+    ProgramResult r = RunProgram(argv, scratch.path(), limit);
+    if (!r.exited || r.status != 0) {
+      std::fprintf(stderr, "%s: %s\n", argv[0].c_str(), r.Describe().c_str());
+      return false;
+    }
+  }
+  return true;
 }
 
 const std::string& GeneratedData() {

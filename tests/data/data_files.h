@@ -14,7 +14,8 @@ std::vector<uint8_t> ReadBytes(const std::string& path);
 // everything in it when the test program exits.
 std::string MakeTempDir();
 
-// Runs both generators into a new temporary folder; true on success.
+// Runs both generators into `dir`, each through RunProgram with a time
+// limit; true on success, else false with the reason on standard error.
 bool GenerateInto(const std::string& dir);
 
 // A folder holding one generator run's output, made on first use.

@@ -1,4 +1,5 @@
-// The letterbox geometry and the enlargement the CPU presentations use: every
+// The letterbox geometry, the GPU paths' whole multiple, and the enlargement
+// the CPU presentations use: every
 // source pixel gets the same footprint on screen, a whole multiple is plain
 // pixel repetition, and nothing outside the picture rectangle is written.
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/picture_scale.h"
+#include "platform/shared/picture_scale.h"
 
 namespace {
 
@@ -29,6 +30,23 @@ TEST(PictureScaleTest, PictureFillsTheLargest4By3RectangleCentred) {
     EXPECT_EQ(r.w, c.expected.w) << c.outW << "x" << c.outH;
     EXPECT_EQ(r.h, c.expected.h) << c.outW << "x" << c.outH;
   }
+}
+
+// The size the GPU paths and the page draw the frame at before the last
+// smooth step: the largest whole multiple that fits both ways, never 0.
+TEST(PictureScaleTest, WholeMultipleIsTheLargestThatFitsBothWays) {
+  struct Case {
+    int outW, outH, expected;
+  } cases[] = {
+      {1920, 1080, 4},  // 1080 / 240 = 4.5
+      {1440, 1080, 4},  // the picture's own rectangle at 1920x1080
+      {1280, 960, 4},   {1279, 960, 3},  {1280, 959, 3},
+      {3840, 2160, 9},  // 2160 / 240
+      {640, 10000, 2},  // width-bound
+      {320, 240, 1},    {200, 100, 1},   {0, 0, 1},  // smaller than the frame: 1
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WholeMultiple(c.outW, c.outH, 320, 240), c.expected) << c.outW << "x" << c.outH;
 }
 
 struct Scaled {

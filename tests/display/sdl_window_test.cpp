@@ -16,6 +16,7 @@
 #include "display/display_device.h"
 #include "kit/frame.h"
 #include "platform/popup.h"
+#include "platform/shared/present_policy.h"
 #include "platform/window.h"
 #include "tests/display/surface_rules.h"
 #include "tests/display/x11_screenshot.h"
@@ -116,9 +117,10 @@ TEST(SdlDisplayTest, FrameArrivesInItsColoursIn4By3WithBlackBars) {
   SDL_RendererInfo info = {};
   if (renderer) SDL_GetRendererInfo(renderer, &info);
   const char* path = renderer ? "gpu" : "cpu";
-  const char* forced = std::getenv("QM7_PRESENT");
-  if (forced) {
-    EXPECT_STREQ(path, forced) << "the presentation path asked for was not taken";
+  const PresentForce forced = ForcedPresentPath();
+  if (forced != PresentForce::kNone) {
+    EXPECT_STREQ(path, forced == PresentForce::kCpu ? "cpu" : "gpu")
+        << "the presentation path asked for was not taken";
   }
   std::string png = std::string(QM7_BUILD_DIR "/display_sdl_window-") + path + "-" +
                     std::to_string(bounds.w) + "x" + std::to_string(bounds.h) + ".png";

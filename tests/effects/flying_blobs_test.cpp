@@ -120,12 +120,12 @@ TEST_F(FlyingBlobsTest, BlobsWhollyOffAnEdgeAreSkipped) {
       {100, -200, false, "bottom edge at row 0"},   {100, -100, true, "half above the top"},
       {100, 200, false, "top edge at row 200"},     {100, 150, true, "half below the bottom"},
   };
-  buildBlobMap();
+  buildBlobMap(0.0f);
   for (const Case& c : cases) {
     for (FlyingBlob& b : FlyingBlobs.blobs) b = {0, 0, 0, 15};   // depth 0: not drawn
     FlyingBlobs.blobs[7] = {c.x, c.y, 256, 15};
     FrameTarget target;
-    drawFlyingBlobs(target.area());
+    drawFlyingBlobs(target.area(), FlyingBlobs.blobs);
     bool changed = false;
     for (std::size_t i = 0; i < kAreaBytes; ++i) changed |= target.area()[i] != 0;
     EXPECT_EQ(changed, c.visible) << c.what;
@@ -140,7 +140,7 @@ TEST_F(FlyingBlobsTest, FrameIsBackgroundLightenedByBlobs) {
   target.fillBytes(0xFF);
   for (int f = 0; f < 50; ++f) {
     updateFlyingBlobs(2);
-    renderFlyingBlobs(target.area());
+    renderFlyingBlobs(target.area(), 0.0f);
   }
   int background = 0, lighter = 0;
   for (int y = 0; y < 200; ++y)

@@ -113,7 +113,7 @@ TEST_F(FrameCubeTest, WholeOrbitStaysInsideTheTarget) {
   FrameTarget t;
   for (int frame = 0; frame < 6144 / 5; ++frame) {
     if (frame % 8 == 0) onFrameCubeBurst();
-    renderFrameCube(t.area());
+    renderFrameCube(t.area(), 0.0f);
     ASSERT_LE(CubeScene.drawCount, 505);
     ASSERT_GE(CubeScene.drawCount, 307);
     ticks(5);
@@ -131,9 +131,9 @@ TEST_F(FrameCubeTest, LogoGlowsOnlyInsideItsRows) {
   FrameCube.burstActive = false;   // the event started one
   FrameTarget plain, withLogo;
   FrameCube.glow.level = 0;        // no glow at level 0
-  renderFrameCube(plain.area());
+  renderFrameCube(plain.area(), 0.0f);
   FrameCube.glow.level = 63;
-  renderFrameCube(withLogo.area());
+  renderFrameCube(withLogo.area(), 0.0f);
   int lighter = 0;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x)

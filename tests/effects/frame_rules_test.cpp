@@ -19,7 +19,7 @@ namespace {
 struct EffectRun {
   const char* name;
   void (*start)(FrameTarget& f);   // the effect's init and its scene's start action
-  void (*render)(uint8_t* target);
+  void (*render)(uint8_t* target, float fraction);
   void (*update)(int32_t ticks);
   void (*event)();                 // fired before frames 10 and 30, if any
   int frames;
@@ -75,7 +75,7 @@ FrameTarget RunFrames(const EffectRun& run, FrameTarget& start) {
   start = f;
   for (int n = 0; n < run.frames; ++n) {
     if (run.event != nullptr && (n == 10 || n == 30)) run.event();
-    run.render(f.area());
+    run.render(f.area(), 0.0f);
     run.update(1 + n % run.ticksCycle);
   }
   return f;

@@ -127,7 +127,7 @@ TEST_F(KaleidoscopeTest, RingDotsAtExcludedCoordinatesAreNotDrawn) {
       Kaleidoscope.flowerDirections[i] = {0, 0};
       Kaleidoscope.flowerRadii[i] = 0;
     }
-    drawFlowerRing(t.area());
+    drawFlowerRing(t.area(), Kaleidoscope.flowerPhase);
     ASSERT_NEAR(Kaleidoscope.flowerPoints[0].x, s.x, 0.01);
     ASSERT_NEAR(Kaleidoscope.flowerPoints[0].y, s.y, 0.01);
     int litAwayFromCentre = 0;
@@ -142,13 +142,13 @@ TEST_F(KaleidoscopeTest, RingDotsAtExcludedCoordinatesAreNotDrawn) {
 
 TEST_F(KaleidoscopeTest, BlobCountZeroDrawsNoneAndFiveDrawsAll) {
   updateKaleidoscope(40);
-  buildBlobMap();
-  drawKaleidoBlobs(target.area());
+  buildBlobMap(0.0f);
+  drawKaleidoBlobs(target.area(), Kaleidoscope.blobPositions);
   for (std::size_t i = 0; i < kAreaBytes; ++i) ASSERT_EQ(target.area()[i], 0);
 
   for (int k = 0; k < 7; ++k) onKaleidoscopeBlob();   // two past the five centres
   EXPECT_EQ(Kaleidoscope.blobCount, 5);
-  drawKaleidoBlobs(target.area());
+  drawKaleidoBlobs(target.area(), Kaleidoscope.blobPositions);
   for (const FlowerPoint& p : Kaleidoscope.blobPositions) {
     const int x = static_cast<int>(std::lrintf(p.x)), y = static_cast<int>(std::lrintf(p.y));
     ASSERT_GE(y, 0);

@@ -43,7 +43,7 @@ TEST(LensWarp, VertexShadeFollowsTheLensesReach) {
   };
   for (const Case& c : cases) {
     PlaceLenses(c.lenses[0], c.lenses[1], c.lenses[2]);
-    fillLensGrid();
+    fillLensGrid(LensWarp.lensPoints, WarpAngle);
     EXPECT_EQ(LensWarp.shades[Vertex(10, 10)], c.shade) << c.what;
   }
 }
@@ -52,7 +52,7 @@ TEST(LensWarp, UnturnedViewSpansTheTextureRowsDownAndColumnsAcross) {
   StartLensWarp();
   PlaceLenses({kFar, kFar}, {kFar, kFar}, {kFar, kFar});
   WarpAngle = 0.0f;
-  fillLensGrid();
+  fillLensGrid(LensWarp.lensPoints, WarpAngle);
   // w = 1, no turn, no twist: texel = lattice value + 127.
   const TexCoord topLeft = LensWarp.texCoords[Vertex(0, 0)];
   EXPECT_FLOAT_EQ(topLeft.row, -65536.0f);
@@ -69,7 +69,7 @@ TEST(LensWarp, TurnAndTwistAwayFromTheLenses) {
   PlaceLenses({kFar, kFar}, {kFar, kFar}, {kFar, kFar});
   const float theta = 1.0f;
   WarpAngle = theta;
-  fillLensGrid();
+  fillLensGrid(LensWarp.lensPoints, WarpAngle);
   // w = 1: the lattice turned by theta/2 and then by the twist 2*sin(theta).
   const double total = theta / 2.0 + 2.0 * std::sin(theta);
   for (int v : {Vertex(0, 0), Vertex(39, 0), Vertex(0, 24), Vertex(17, 9)}) {
@@ -109,12 +109,12 @@ TEST(LensWarp, LogoLightensOnlyItsOwnRectangle) {
   StartLensWarp();
   WarpAngle = 0.7f;
   FrameTarget plain;
-  renderLensWarp(plain.area());
+  renderLensWarp(plain.area(), 0.0f);
 
   onLensWarpLogoIn();   // row 1: 310x52 at (5, 74)
   LensWarp.glow.level = 40;
   FrameTarget glowing;
-  renderLensWarp(glowing.area());
+  renderLensWarp(glowing.area(), 0.0f);
 
   int lighter = 0;
   for (int y = 0; y < 200; ++y) {

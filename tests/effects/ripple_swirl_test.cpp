@@ -23,7 +23,7 @@ TEST(RippleSwirl, ZeroAmplitudeShowsTheTextureUnturnedAtTwiceTheScale) {
   EXPECT_EQ(RippleSwirl.swirlAmplitude, 0.0f) << "sin(0 / 3)";
   // Points at the origin: centre (-128, -128), so texel = (lattice + 128) / 2.
   for (LensPoint& p : RippleSwirl.lensPoints) p = {0.0f, 0.0f};
-  fillSwirlGrid();
+  fillSwirlGrid(RippleSwirl.lensPoints, RippleSwirl.swirlAmplitude);
   for (int v = 0; v < kGridVertices; ++v) {
     const LatticePoint p = WarpLattice[v];
     ASSERT_EQ(RippleSwirl.texCoords[v].row, (p.r + 128.0f) * 32768.0f) << v;
@@ -35,7 +35,7 @@ TEST(RippleSwirl, ZeroAmplitudeShowsTheTextureUnturnedAtTwiceTheScale) {
   RippleSwirl.lensPoints[0] = {10.0f, 5.0f};
   RippleSwirl.lensPoints[1] = {20.0f, 5.0f};
   RippleSwirl.lensPoints[2] = {30.0f, 20.0f};
-  fillSwirlGrid();
+  fillSwirlGrid(RippleSwirl.lensPoints, RippleSwirl.swirlAmplitude);
   const float centreRow = 20.0f * 6.4f - 128.0f;
   const float centreColumn = 10.0f * 10.24f - 128.0f;
   EXPECT_NEAR(RippleSwirl.texCoords[0].row / 32768.0f, -128.0f - centreRow, 1e-3f);
@@ -51,7 +51,7 @@ TEST(RippleSwirl, RippleAngleMixesThreeRingsFromThePoints) {
   for (const Case& c : cases) {
     RippleSwirl.swirlAmplitude = c.amplitude;
     for (LensPoint& p : RippleSwirl.lensPoints) p = c.point;
-    fillSwirlGrid();
+    fillSwirlGrid(RippleSwirl.lensPoints, RippleSwirl.swirlAmplitude);
     // Vertex (0, 1) lies 10.2 lattice units straight down the row axis from
     // the centre's row, so its texel direction is the ripple angle itself.
     const double d = std::hypot(c.point.x - 0.0, c.point.y - 1.0);
@@ -87,10 +87,10 @@ TEST(RippleSwirl, ResetPlacesWhatTheFirstTickWill) {
   ASSERT_NE(RippleSwirl.swirlAmplitude, 0.0f);
 
   FrameTarget beforeTick, afterTick;
-  renderRippleSwirl(beforeTick.area());
+  renderRippleSwirl(beforeTick.area(), 0.0f);
   updateRippleSwirl(1);
   EXPECT_EQ(WarpAngle, angle + kTickAngle);
-  renderRippleSwirl(afterTick.area());
+  renderRippleSwirl(afterTick.area(), 0.0f);
   EXPECT_TRUE(beforeTick == afterTick);
 }
 

@@ -81,7 +81,7 @@ TEST(Scroller, DrawsTheBlendOfTwoPictureRows) {
       Scroller.rowCount = offset / 320;
       Scroller.scrollOffset = offset;
       f = marked;
-      renderScroller(f.area());
+      renderScroller(f.area(), 0.0f);
       for (int n = 0; n < 64000; ++n) {
         const uint8_t* p = f.area() + 4 * n;
         const uint8_t v = Blend(picture, n);
@@ -108,23 +108,23 @@ TEST(Scroller, NeverReadsPastTheEndOfThePicture) {
   FrameTarget marked;
   marked.mark();
   FrameTarget f = marked;
-  renderScroller(f.area());
+  renderScroller(f.area(), 0.0f);
   EXPECT_EQ(CompareFrames(marked, f).changedPixels, 64000);
 
   // One byte short, or no picture at all: nothing is drawn.
   std::vector<uint8_t> shorter(exact.begin(), exact.end() - 1);
   placeAt(shorter, 40, 1530);
   f = marked;
-  renderScroller(f.area());
+  renderScroller(f.area(), 0.0f);
   EXPECT_TRUE(f == marked);
 
   placeAt(shorter, 0, 0);
-  renderScroller(f.area());
+  renderScroller(f.area(), 0.0f);
   EXPECT_EQ(CompareFrames(marked, f).changedPixels, 64000) << "a short picture still scrolls while it lasts";
 
   initScroller(nullptr, 0);
   f = marked;
-  renderScroller(f.area());
+  renderScroller(f.area(), 0.0f);
   EXPECT_TRUE(f == marked);
 }
 

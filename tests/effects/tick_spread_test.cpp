@@ -29,7 +29,7 @@ namespace {
 struct Effect {
   const char* name;
   void (*start)(uint8_t* area);   // its init, then its scene's start action
-  void (*render)(uint8_t* target);
+  void (*render)(uint8_t* target, float fraction);
   void (*update)(int32_t ticks);
 };
 
@@ -77,12 +77,12 @@ FrameTarget RunScene(const Effect& effect, const Spread& spread) {
     if (n == 0) {
       effect.start(f.area());
     } else {
-      effect.render(f.area());
+      effect.render(f.area(), 0.0f);
     }
     const int32_t ticks = spread.ticks[static_cast<std::size_t>(n) % spread.ticks.size()];
     if (ticks > 0) effect.update(ticks);
   }
-  effect.render(f.area());
+  effect.render(f.area(), 0.0f);
   return f;
 }
 

@@ -17,7 +17,6 @@ void StartTunnel() {
   initTunnel();
 }
 
-constexpr float kPhaseStep = static_cast<float>(2.0 * kPiDouble / 512.0);
 
 const Matrix3 kIdentity = {{1, 0, 0, 0, 1, 0, 0, 0, 1}};
 // Camera depth along world x: the centre ray runs perpendicular to the axis.
@@ -62,9 +61,8 @@ TEST(Tunnel, RaysMeetTheWallOrMiss) {
       {"nearly along the axis", {0, 0, 0}, &kIdentity, 160, 100.01f, 16383.0f, 128.0f, 0},
   };
   for (const Case& c : cases) {
-    Tunnel.camera.eye = c.eye;
     Tunnel.view = *c.matrix;
-    const TunnelRayHit hit = castTunnelRay(c.a, c.b);
+    const TunnelRayHit hit = castTunnelRay(c.eye, c.a, c.b);
     EXPECT_NEAR(hit.u, c.u, 1e-3f) << c.what;
     EXPECT_NEAR(hit.v, c.v, 1e-3f) << c.what;
     EXPECT_EQ(hit.shade, c.shade) << c.what;
@@ -146,7 +144,7 @@ TEST(Tunnel, TicksAdvanceTheParticlePhasesAndDrawingChangesNone) {
   }
   const TunnelState before = Tunnel;
   FrameTarget f;
-  renderTunnel(f.area());
+  renderTunnel(f.area(), 0.0f);
   EXPECT_EQ(std::memcmp(before.cloudParticles, Tunnel.cloudParticles, sizeof before.cloudParticles), 0);
   EXPECT_EQ(Tunnel.time, before.time);
   updateTunnel(2);

@@ -92,8 +92,8 @@ const RoughRun kRuns[] = {
      {}},
 };
 
-bool AtOrPast(const TraceLine& t, uint32_t order, uint32_t row) {
-  return t.order > order || (t.order == order && t.row >= row);
+bool AtOrPast(const TraceLine& t, MusicPosition p) {
+  return MusicPosition{static_cast<uint16_t>(t.order), static_cast<uint16_t>(t.row)} >= p;
 }
 
 // The seconds of every --pause AT:DURATION in `args`.
@@ -150,16 +150,16 @@ TEST_P(RoughConditions, RunEndsScenesAdvanceInOrderAndRepeatExactly) {
           << "pass " << p.pass << ": scene " << before << " -> " << p.scene;
     }
     if (p.scene == before + 1 && !startedOver) {
-      EXPECT_TRUE(AtOrPast(p, SceneTable[before].endOrder, SceneTable[before].endRow))
+      EXPECT_TRUE(AtOrPast(p, SceneTable[before].end))
           << "scene " << before << " ended early at pass " << p.pass;
     }
     if (p.scene == before && p.scene < kQuitSceneIndex) {
-      ASSERT_FALSE(AtOrPast(p, SceneTable[p.scene].endOrder, SceneTable[p.scene].endRow))
+      ASSERT_FALSE(AtOrPast(p, SceneTable[p.scene].end))
           << "scene " << p.scene << " ran on past its end at pass " << p.pass;
     }
     if (p.event >= 0) {
       ASSERT_EQ(p.event, lastEvent + 1) << "pass " << p.pass;
-      EXPECT_TRUE(AtOrPast(p, EventTable[p.event].order, EventTable[p.event].row))
+      EXPECT_TRUE(AtOrPast(p, EventTable[p.event].at))
           << "event " << p.event << " fired early at pass " << p.pass;
       lastEvent = p.event;
     }

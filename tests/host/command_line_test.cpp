@@ -20,6 +20,7 @@ TEST(DemoCommandLine, AcceptedForms) {
     std::vector<std::string> args;
     bool help, version, window;
     std::string dataDir;
+    Motion motion = Motion::kSmooth;
   };
   const Case cases[] = {
       {{}, false, false, false, ""},  // the plain run
@@ -31,10 +32,14 @@ TEST(DemoCommandLine, AcceptedForms) {
       {{"--data=rel/dir"}, false, false, false, "rel/dir"},
       {{"--window", "--data", "d", "--data", "e"}, false, false, true, "e"},  // the last one counts
       {{"--data", "--window"}, false, false, false, "--window"},  // a folder may be named so
+      {{"--motion", "ticks"}, false, false, false, "", Motion::kTicks},
+      {{"--motion=smooth"}, false, false, false, "", Motion::kSmooth},
+      {{"--motion", "ticks", "--motion", "smooth"}, false, false, false, "", Motion::kSmooth},
   };
   for (const Case& c : cases) {
     DemoOptions o;
     o.window = !c.window;  // stale values must be cleared
+    o.common.motion = c.motion == Motion::kTicks ? Motion::kSmooth : Motion::kTicks;
     std::string error;
     std::string shown = ::testing::PrintToString(c.args);
     ASSERT_TRUE(Parse(c.args, &o, &error)) << shown << ": " << error;
@@ -42,6 +47,7 @@ TEST(DemoCommandLine, AcceptedForms) {
     EXPECT_EQ(o.common.version, c.version) << shown;
     EXPECT_EQ(o.window, c.window) << shown;
     EXPECT_EQ(o.common.dataDir, c.dataDir) << shown;
+    EXPECT_TRUE(o.common.motion == c.motion) << shown;
   }
 }
 
@@ -59,6 +65,9 @@ TEST(DemoCommandLine, RefusedFormsSayWhy) {
       {{"--data", ""}, "--data needs a folder"},
       {{"qm7.dat"}, "unexpected argument 'qm7.dat'"},
       {{"--window", "--bogus"}, "'--bogus'"},
+      {{"--motion"}, "--motion needs smooth or ticks"},
+      {{"--motion", "fast"}, "--motion takes smooth or ticks, not 'fast'"},
+      {{"--motion=Ticks"}, "not 'Ticks'"},
   };
   for (const Case& c : cases) {
     DemoOptions o;
@@ -70,7 +79,7 @@ TEST(DemoCommandLine, RefusedFormsSayWhy) {
 }
 
 TEST(DemoCommandLine, UsageAndHelpNameEveryOption) {
-  for (const char* option : {"--window", "--data DIR", "--help", "--version"}) {
+  for (const char* option : {"--window", "--data DIR", "--motion", "--help", "--version"}) {
     EXPECT_NE(std::string(kDemoUsage).find(option), std::string::npos) << option;
     EXPECT_NE(std::string(kDemoHelp).find(option), std::string::npos) << option;
   }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/data_folder.h"
-#include "platform/program_folder.h"
+#include "platform/shared/program_folder.h"
 #include "tests/support/scratch_folder.h"
 
 namespace fs = std::filesystem;

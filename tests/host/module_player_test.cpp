@@ -7,14 +7,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/module_player.h"
-#include "platform/music_stream.h"
-#include "platform/position_ring.h"
+#include "platform/shared/module_player.h"
+#include "platform/shared/music_stream.h"
+#include "platform/shared/position_ring.h"
 #include "tests/host/demo_fixture.h"
 
 namespace {
 
-uint32_t RowsPlayed(uint32_t position) { return (position & 0xFFFF) * 64 + (position >> 16); }
+uint32_t RowsPlayed(MusicPosition p) { return p.order * 64u + p.row; }
 
 TEST(ModulePlayerTest, KeepsTheMusicsTimingAtAnyOutputRate) {
   DemoFolder folder;  // qm7.it: speed 1, tempo 255, one row a tick of 2.5 / 255 s
@@ -47,7 +47,7 @@ TEST(MusicStreamTest, LooksTheHeardFrameUpFromWhereMusicPlayStarted) {
   std::vector<int16_t> before(1000 * 2, 1);
   EXPECT_EQ(stream.RenderHeard(before.data(), 1000), 1000u);
   EXPECT_TRUE(silent(before));
-  EXPECT_EQ(stream.HeardPosition(500), 0u);
+  EXPECT_EQ(stream.HeardPosition(500), MusicPosition{});
 
   ASSERT_TRUE(stream.Play());
   std::vector<int16_t> music(44100 * 2);
@@ -74,7 +74,7 @@ TEST(MusicStreamTest, LooksTheHeardFrameUpFromWhereMusicPlayStarted) {
   // A new module stops the music until the next MusicPlay.
   EXPECT_EQ(stream.Load(LoadModulePlayer("qm7.it")), kMusicHandle);
   EXPECT_FALSE(stream.Playing());
-  EXPECT_EQ(stream.HeardPosition(45100), 0u);
+  EXPECT_EQ(stream.HeardPosition(45100), MusicPosition{});
   EXPECT_EQ(stream.RenderHeard(before.data(), 1000), 46100u);
   EXPECT_TRUE(silent(before));
   stream.Release();

@@ -43,8 +43,8 @@ grep -q "^picture 1440x1080 at 240,0 " "$grab.txt" || { echo "FAIL: picture not 
 report=$(qm7_stat presentation "$log")
 echo "qm7: presentation $report"
 case "$report" in
-  "$path:"*"not all the same size"*) echo "FAIL: the $path path lost the look"; fail=1 ;;
-  "$path:"*) ;;
+  "$path ("*"not all the same size"*) echo "FAIL: the $path path lost the look"; fail=1 ;;
+  "$path ("*) ;;
   *) echo "FAIL: QM7_STATS does not name the $path path"; fail=1 ;;
 esac
 exit $fail

@@ -14,11 +14,13 @@
 #include "host/host.h"
 #include "host/message_loop.h"
 #include "host/scene_state.h"
+#include "host/startup.h"
 #include "host/timeline.h"
 #include "kit/frame.h"
 #include "pack/pack_archive.h"
 #include "platform/virtual/virtual_display.h"
 #include "platform/virtual/virtual_platform.h"
+#include "platform/web/startup_rehearsal.h"
 #include "tests/host/demo_fixture.h"
 
 namespace {
@@ -200,7 +202,7 @@ TEST_F(RunDemoTest, PlaysTheWholeTimelineAndEndsOnABlackFrame) {
     scene = f.probe.scene;
   }
   EXPECT_EQ(scene, kQuitSceneIndex);
-  EXPECT_EQ(frames.back().probe.polledPosition, 52u | 63u << 16);
+  EXPECT_EQ(frames.back().probe.polledPosition, (MusicPosition{52, 63}));
   EXPECT_EQ(LastEvent, static_cast<uint32_t>(kEventCount - 1));  // every event fired
 
   // Pictures were drawn along the way, and the last one shown is black.
@@ -299,8 +301,8 @@ TEST_F(RunDemoTest, PauseWhileInactiveArrivesAsOneBatchOfTicks) {
   EXPECT_EQ(after.probe.pendingTicks, static_cast<int32_t>(std::floor(ticks)));
   EXPECT_GE(after.probe.pendingTicks, 70);
   // The music went on meanwhile: about a hundred rows further.
-  uint32_t rowsBefore = (before.probe.polledPosition & 0xFFFF) * 64 + (before.probe.polledPosition >> 16);
-  uint32_t rowsAfter = (after.probe.polledPosition & 0xFFFF) * 64 + (after.probe.polledPosition >> 16);
+  uint32_t rowsBefore = before.probe.polledPosition.order * 64u + before.probe.polledPosition.row;
+  uint32_t rowsAfter = after.probe.polledPosition.order * 64u + after.probe.polledPosition.row;
   EXPECT_GT(rowsAfter, rowsBefore + 95);
 }
 

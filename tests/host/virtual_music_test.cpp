@@ -15,7 +15,7 @@ namespace {
 // Speed 1, tempo 255: every row is one tick of 2.5 / 255 s.
 constexpr double kRowFrames = 44100.0 * 2.5 / 255.0;  // 432.35
 
-uint32_t RowsPlayed(uint32_t position) { return (position & 0xFFFF) * 64 + (position >> 16); }
+uint32_t RowsPlayed(MusicPosition p) { return p.order * 64u + p.row; }
 
 class VirtualMusicTest : public ::testing::Test {
  protected:
@@ -37,20 +37,20 @@ class VirtualMusicTest : public ::testing::Test {
 
 TEST_F(VirtualMusicTest, FollowsTheRenderedFramesAndStartsAgainAfterTheLastRow) {
   uint32_t handle = Start();
-  EXPECT_EQ(MusicGetPosition(handle), 0u);
+  EXPECT_EQ(MusicGetPosition(handle), MusicPosition{});
   // Half a row at a time through both orders and into the repeat.
-  uint32_t previous = 0;
+  MusicPosition previous;
   bool wrapped = false;
   for (int half = 1; half <= 2 * 140; ++half) {
     VirtualAdvance(static_cast<int64_t>(kRowFrames / 2 / 44100.0 * kVirtualClockFrequency));
-    uint32_t position = MusicGetPosition(handle);
+    MusicPosition position = MusicGetPosition(handle);
     ASSERT_EQ(position, VirtualMusicPosition());
     uint32_t rows = RowsPlayed(position);
     double expected = VirtualMusicFramesRendered() / kRowFrames;
     if (!wrapped && rows < RowsPlayed(previous)) {
       wrapped = true;
       EXPECT_EQ(RowsPlayed(previous), 127u);  // order 1, row 63 was the last
-      EXPECT_EQ(position & 0xFFFF, 0u);
+      EXPECT_EQ(position.order, 0u);
     }
     if (wrapped) expected -= 128;
     EXPECT_NEAR(rows, expected, 1.0) << "after " << VirtualMusicFramesRendered() << " frames";

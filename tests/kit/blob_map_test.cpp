@@ -42,7 +42,7 @@ TEST_F(BlobMapTest, PolarTables) {
 }
 
 TEST_F(BlobMapTest, ProgramStartShape) {
-  buildBlobMap();
+  buildBlobMap(0.0f);
   EXPECT_EQ(BlobExtents[0][0], 25);
   EXPECT_EQ(BlobExtents[0][1], 31);
   // Class 16: a = pi/4, b = pi -> r = 3 cos(pi/4) + sin(pi/2) + 3 = 6.12.
@@ -64,7 +64,7 @@ TEST_F(BlobMapTest, ProgramStartShape) {
 TEST_F(BlobMapTest, InvariantsHoldAsPhasesAdvance) {
   for (int frame = 0; frame < 400; ++frame) {
     EXPECT_EQ(advanceBlobPhases(frame % 4), frame % 4);
-    buildBlobMap();
+    buildBlobMap(0.0f);
     ASSERT_EQ(map(32, 32), 255) << frame;
     for (int i = 0; i < 64; ++i)
       for (int e = 0; e < 2; ++e) {
@@ -97,7 +97,7 @@ TEST_F(BlobMapTest, ProfileRampsAccumulateInSinglePrecision) {
                    {27, 18, 9, 148, false},  {18, 17, 9, 123, false}};
   for (int tick = 0; tick < 250; ++tick) {
     advanceBlobPhases(1);
-    buildBlobMap();
+    buildBlobMap(0.0f);
     for (int i = 0; i < 64; ++i)
       for (Known& n : known)
         if (BlobExtents[i][0] == n.x && BlobExtents[i][1] == n.y) {

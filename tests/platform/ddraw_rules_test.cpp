@@ -1,4 +1,4 @@
-// The display rules every twin shares (platform/ddraw_rules.h): the standard
+// The display rules every twin shares (platform/shared/ddraw_rules.h): the standard
 // mode list, how a listed mode is described and when the listing stops, the
 // flip-chain request, and the argument checks.
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/ddraw_rules.h"
+#include "platform/shared/ddraw_rules.h"
 
 namespace {
 

@@ -1,18 +1,23 @@
-// PositionRing (platform/position_ring.h), the table every music twin looks
+// PositionRing (platform/shared/position_ring.h), the table every music twin looks
 // the heard position up in: empty ring, lookups between and beyond entries,
-// wrap-around with the slots left to the writer, the packing, and Reset.
+// wrap-around with the slots left to the writer, whole positions, frame
+// counts past 32 bits, and Reset; the MusicPosition they carry.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 
-#include "platform/position_ring.h"
+#include "platform/music_position.h"
+#include "platform/shared/position_ring.h"
 
 namespace {
 
 // Entry k of a test ring: rendered up to frame 10 * (k + 1), at a position
 // whose order and row both change from entry to entry.
 uint64_t FramesOf(int k) { return 10 * static_cast<uint64_t>(k + 1); }
-uint32_t PositionOf(int k) { return static_cast<uint32_t>(k % 1024) | static_cast<uint32_t>((k * 7) % 1024) << 16; }
+MusicPosition PositionOf(int k) {
+  return {static_cast<uint16_t>(k % 1024), static_cast<uint16_t>((k * 7) % 1024)};
+}
 
 TEST(PositionRing, LooksUpTheNewestEntryAtOrBeforeTheHeardFrame) {
   struct Case {
@@ -41,23 +46,47 @@ TEST(PositionRing, LooksUpTheNewestEntryAtOrBeforeTheHeardFrame) {
     static PositionRing ring;   // 4 KiB: kept off the stack
     ring.Reset();
     for (int k = 0; k < c.entries; ++k) ring.Publish(FramesOf(k), PositionOf(k));
-    EXPECT_EQ(ring.At(c.heardFrame), c.expected < 0 ? 0u : PositionOf(c.expected));
-    EXPECT_EQ(ring.Newest(), c.entries == 0 ? 0u : PositionOf(c.entries - 1));
+    EXPECT_EQ(ring.At(c.heardFrame), c.expected < 0 ? MusicPosition{} : PositionOf(c.expected));
+    EXPECT_EQ(ring.Newest(), c.entries == 0 ? MusicPosition{} : PositionOf(c.entries - 1));
   }
 }
 
-TEST(PositionRing, KeepsTenBitOrdersAndRowsAndLongRuns) {
+TEST(PositionRing, KeepsEveryPositionWholeAndLongRuns) {
   static PositionRing ring;
-  const uint64_t longRun = uint64_t{1} << 43;   // the 44 bits the frame count has
-  const uint32_t last = 1023u | 1023u << 16;
+  const uint64_t longRun = uint64_t{1} << 43;
+  const MusicPosition last{0xFFFF, 0xFFFF};
   ring.Publish(longRun, last);
   EXPECT_EQ(ring.At(longRun), last);
   EXPECT_EQ(ring.At(longRun - 1), last) << "the only entry, though later";
   EXPECT_EQ(ring.Newest(), last);
 
+  // Frame counts on either side of 2^32: the lookup goes by their distance.
   ring.Reset();
-  EXPECT_EQ(ring.At(longRun), 0u);
-  EXPECT_EQ(ring.Newest(), 0u);
+  const uint64_t edge = uint64_t{1} << 32;
+  const MusicPosition before{1023, 1024}, after{1024, 63};
+  ring.Publish(edge - 10, before);
+  ring.Publish(edge + 10, after);
+  EXPECT_EQ(ring.At(edge), before);
+  EXPECT_EQ(ring.At(edge + 10), after);
+  EXPECT_EQ(ring.At(edge - 100), before) << "older than anything kept: the oldest";
+
+  ring.Reset();
+  EXPECT_EQ(ring.At(longRun), MusicPosition{});
+  EXPECT_EQ(ring.Newest(), MusicPosition{});
+}
+
+TEST(MusicPosition, EncodesWholeAndComparesInPlayingOrder) {
+  const MusicPosition positions[] = {{0, 0}, {0, 1}, {0, 63}, {1, 0}, {28, 8}, {1023, 1024}, {0xFFFF, 0xFFFF}};
+  for (size_t i = 0; i < std::size(positions); ++i) {
+    const MusicPosition p = positions[i];
+    SCOPED_TRACE(testing::Message() << p.order << ":" << p.row);
+    EXPECT_EQ(MusicPosition::Decode(p.Encode()), p);
+    EXPECT_EQ(p.Encode(), uint32_t{p.order} | uint32_t{p.row} << 16) << "the page's word";
+    for (size_t j = 0; j < std::size(positions); ++j) {
+      EXPECT_EQ(p < positions[j], i < j);
+      EXPECT_EQ(p == positions[j], i == j);
+    }
+  }
 }
 
 }  // namespace

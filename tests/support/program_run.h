@@ -53,5 +53,10 @@ constexpr double kTimeScale = QM7_TEST_TIME_SCALE;
 ProgramResult RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& scratch,
                          double timeLimitSeconds, const RunOptions& options = {});
 
+// True when `name` is an executable file in a folder of PATH: what
+// need_tools (tests/support/preflight.sh) asks of a script's tools, for a
+// test that skips itself without one.
+bool OnPath(const std::string& name);
+
 std::string ReadWholeFile(const std::filesystem::path& path);
 void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes);

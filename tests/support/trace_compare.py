@@ -18,7 +18,7 @@
       EXPECTED_DIR must be in NOW_DIR, no byte more than 2 apart
 
 Exit status 0 when the comparison holds, 1 when it does not. GOLDEN may be
-gzipped. tests/web/browser_test.py imports it for the same rule on what the
+gzipped. The web checks (tests/web/web_checks.py) import it for the same rule on what the
 page posts back.
 """
 import gzip

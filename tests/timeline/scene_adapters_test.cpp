@@ -9,6 +9,7 @@
 #include "host/data_buffers.h"
 #include "host/host.h"
 #include "host/scene_state.h"
+#include "host/startup.h"
 #include "host/timeline.h"
 #include "kit/frame.h"
 
@@ -143,7 +144,7 @@ TEST_F(SceneAdapterTest, SwitchBetweenTunnelAndRippleRestartsEachScene) {
   // Scenes 2 to 13 alternate; every switch makes the next render a start frame.
   CurrentScene = 2;
   for (uint32_t row : {32u, 36u}) {
-    SyncToMusic(15 | row << 16);
+    SyncToMusic({15, static_cast<uint16_t>(row)});
     ASSERT_TRUE(SceneState.sceneStarted);
     frame.assign(kFrameBytes, kOld);
     SceneTable[CurrentScene].renderScene(Area());

@@ -13,7 +13,9 @@
 
 namespace {
 
-uint32_t Pos(uint32_t order, uint32_t row) { return order | row << 16; }
+MusicPosition Pos(uint32_t order, uint32_t row) {
+  return {static_cast<uint16_t>(order), static_cast<uint16_t>(row)};
+}
 
 class SyncToMusicTest : public ::testing::Test {
  protected:
@@ -48,15 +50,13 @@ std::pair<std::vector<Change>, std::vector<Change>> PlayThrough(int pollsPerRow,
   return {scenes, events};
 }
 
-bool AtOrPast(const Change& c, uint32_t order, uint32_t row) {
-  return c.order > order || (c.order == order && c.row >= row);
-}
+bool AtOrPast(const Change& c, MusicPosition p) { return Pos(c.order, c.row) >= p; }
 
 TEST_F(SyncToMusicTest, PlayingEveryRowSwitchesEachSceneAndFiresEachEventOnceAtItsPosition) {
   // Each scene gives way to the next at its own end position.
   std::vector<Change> expectedScenes;
   for (uint32_t i = 0; i < kQuitSceneIndex; ++i)
-    expectedScenes.push_back({SceneTable[i].endOrder, SceneTable[i].endRow, i + 1});
+    expectedScenes.push_back({SceneTable[i].end.order, SceneTable[i].end.row, i + 1});
   std::vector<Change> expectedEvents = {{2, 0, 1}, {3, 0, 2}, {4, 0, 3}, {5, 0, 4},
                                         {7, 0, 5}, {8, 0, 6}, {9, 0, 7}, {10, 0, 8}, {11, 0, 9}};
   uint32_t index = 10;
@@ -127,13 +127,13 @@ TEST_F(SyncToMusicTest, PollsThatMissRowsStillPlayEverySceneAndEventInOrder) {
       EXPECT_EQ(scenes[i].index, i + 1);
       // The quit entry also follows the music starting over.
       if (i + 1 < scenes.size() || scenes[i].order != 0) {
-        EXPECT_TRUE(AtOrPast(scenes[i], SceneTable[i].endOrder, SceneTable[i].endRow)) << i;
+        EXPECT_TRUE(AtOrPast(scenes[i], SceneTable[i].end)) << i;
       }
     }
     ASSERT_EQ(events.size(), static_cast<std::size_t>(kEventCount - 1));
     for (std::size_t i = 0; i < events.size(); ++i) {
       EXPECT_EQ(events[i].index, i + 1);
-      EXPECT_TRUE(AtOrPast(events[i], EventTable[i + 1].order, EventTable[i + 1].row)) << i + 1;
+      EXPECT_TRUE(AtOrPast(events[i], EventTable[i + 1].at)) << i + 1;
     }
   }
 }
@@ -276,7 +276,7 @@ TEST_F(SyncToMusicTest, ResetTimelineStartsAfresh) {
   EXPECT_EQ(CurrentScene, 0u);
   EXPECT_EQ(LastEvent, 0u);
   EXPECT_EQ(EventLatch, 0);
-  EXPECT_EQ(PreviousPosition, 0u);
+  EXPECT_EQ(PreviousPosition, MusicPosition{});
   EXPECT_FALSE(SceneState.sceneStarted);
   EXPECT_EQ(SceneState.pendingTicks, 0);
 }

@@ -30,12 +30,13 @@
 #     sound server never ran dry, within +-150 ms when it ran dry for at
 #     most 100 ms;
 #     Escape gives status 0 and the screen keeps its size.
-#  6. for each presenter (QM7_PRESENT=gdi, QM7_PRESENT=gpu): the stand-in
+#  6. for each presenter (QM7_PRESENT=cpu, QM7_PRESENT=gpu): the stand-in
 #     shows exactly the frame it is given (QM7_TEST_FRAME): the checkerboard
 #     and frames of the golden run, read back at every source pixel's
 #     footprint centre; and the fallback: an OpenGL context or present that
 #     is refused (QM7_TEST_GL_REFUSE) goes on with GDI, the frame still exact.
-#  7. for each presenter, --window: 1280x960 client with a title bar, about
+#  7. for each presenter (here named gdi, the word earlier versions took
+#     for cpu, and gpu), --window: 1280x960 client with a title bar, about
 #     centred, the frame exact; Alt+Enter and F11 go to full screen (the
 #     frame exact there) and back to the same place.
 # Screenshots and the recording stay in WINDOWS_BUILD/wine-check/.
@@ -291,7 +292,7 @@ awk -v c="${changed%% *}" 'BEGIN { exit !(c > 1000) }' || fail "stand-in: the pi
 shown=$(sed -n 's/^qm7: presentation //p' "$out/standin-stderr.txt")
 intervals=$(sed -n 's/^qm7: present intervals: //p' "$out/standin-stderr.txt")
 echo "wine: stand-in: presentation $shown; present intervals $intervals"
-[[ "$shown" == "stand-in gdi (OpenGL is drawn by the processor"* ]] ||
+[[ "$shown" == "stand-in cpu (OpenGL is drawn by the processor"* ]] ||
   fail "stand-in: the presenter chosen is not GDI for software OpenGL ($shown)"
 
 # The recorded sound is the module's, and where it was against where the
@@ -370,7 +371,7 @@ presented() {  # LABEL EXPECTED: the QM7_STATS presentation line starts with EXP
   [[ "$shown" == "$2"* ]] || fail "$1: presented by '$shown', not '$2...'"
 }
 footprint checker "$out/frames/checker.raw"
-for present in gdi gpu; do
+for present in cpu gpu; do
   label=frame-$present-checker
   show_frame "$label" checker QM7_PRESENT=$present
   presented "$label" "stand-in $present (forced by QM7_PRESENT"
@@ -391,8 +392,8 @@ done
 for step in context present; do
   label=fallback-$step
   show_frame "$label" checker QM7_PRESENT=gpu QM7_TEST_GL_REFUSE=$step
-  want="stand-in gdi (OpenGL refused"
-  [ "$step" = context ] || want="stand-in gdi (OpenGL present refused"
+  want="stand-in cpu (OpenGL refused"
+  [ "$step" = context ] || want="stand-in cpu (OpenGL present refused"
   presented "$label" "$want"
   frame_check "$label" "$out/frames/checker.raw" 240,0,1440,1080
 done

@@ -7,7 +7,7 @@
 #   native     qm7 (SDL, its CPU path here, PulseAudio)
 #   auto       qm7.exe as a user starts it: the stand-in full screen with the
 #              presenter it chooses
-#   gdi        the stand-in, QM7_PRESENT=gdi
+#   cpu        the stand-in, QM7_PRESENT=cpu
 #   gpu        the stand-in, QM7_PRESENT=gpu (OpenGL drawn by the processor
 #              here: llvmpipe, in the program's own threads)
 #   real       qm7.exe in a 640x480 Wine virtual desktop: the real 320x240 mode
@@ -25,7 +25,7 @@ set -euo pipefail
 win=$(cd "$1" && pwd)
 native=$(cd "$2" && pwd)
 rounds=${3:-3}
-paths=${QM7_COST_PATHS:-native auto gdi gpu real}
+paths=${QM7_COST_PATHS:-native auto cpu gpu real}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/qm7-cost.XXXXXX)
 mkdir -p "$work/app"
@@ -74,7 +74,7 @@ measure() {  # PATH ROUND
   case $path in
     native) cmd=("$native/host/qm7" --data "$native/data") ;;
     auto) set_desktop off; cmd=(wine qm7.exe) ;;
-    gdi|gpu) set_desktop off; env+=(QM7_PRESENT=$path); cmd=(wine qm7.exe) ;;
+    cpu|gpu) set_desktop off; env+=(QM7_PRESENT=$path); cmd=(wine qm7.exe) ;;
     real) set_desktop on; cmd=(wine qm7.exe) ;;
   esac
   (cd "$work/app" && exec env "${env[@]}" "${cmd[@]}") >/dev/null 2>"$log" &

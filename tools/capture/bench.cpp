@@ -67,12 +67,13 @@ void BenchUpdateStarts(BenchRecorder* b) {
 }
 
 void PrintBench(const BenchRecorder& b, std::FILE* out, double virtualSeconds, double wallSeconds,
-                double cpuSeconds, double mainCpuSeconds) {
+                double cpuSeconds, double mainCpuSeconds, double yardstickUs) {
+  auto yards = [&](double us) { return yardstickUs > 0 ? us / yardstickUs : 0.0; };
   // The pack reader's dots end without a newline; start the table on a line of its own.
-  std::fprintf(out, "\n%-5s %-13s %7s | %-27s | %-27s | %-27s\n", "", "", "", "render µs (CPU)",
-               "update µs (CPU)", "render+update µs (CPU)");
-  std::fprintf(out, "%-5s %-13s %7s | %8s %8s %8s | %8s %8s %8s | %8s %8s %8s\n", "scene", "effect",
-               "passes", "mean", "p99", "max", "mean", "p99", "max", "mean", "p99", "max");
+  std::fprintf(out, "\n%-5s %-13s %7s | %-27s | %-27s | %-27s | %s\n", "", "", "", "render µs (CPU)",
+               "update µs (CPU)", "render+update µs (CPU)", "mean in");
+  std::fprintf(out, "%-5s %-13s %7s | %8s %8s %8s | %8s %8s %8s | %8s %8s %8s | %s\n", "scene", "effect",
+               "passes", "mean", "p99", "max", "mean", "p99", "max", "mean", "p99", "max", "yardsticks");
   double engineNs = 0;
   for (int scene = 0; scene < kSceneCount; ++scene) {
     std::vector<int64_t> render, update, total;
@@ -86,15 +87,17 @@ void PrintBench(const BenchRecorder& b, std::FILE* out, double virtualSeconds, d
     if (render.empty()) continue;
     std::size_t passes = render.size();
     Figures r = Summarise(render), u = Summarise(update), t = Summarise(total);
-    std::fprintf(out, "%-5d %-13s %7zu | %8.1f %8.1f %8.1f | %8.1f %8.1f %8.1f | %8.1f %8.1f %8.1f\n",
+    std::fprintf(out, "%-5d %-13s %7zu | %8.1f %8.1f %8.1f | %8.1f %8.1f %8.1f | %8.1f %8.1f %8.1f | %6.2f\n",
                  scene, kSceneNames[scene], passes, r.mean, r.p99, r.max, u.mean, u.p99, u.max,
-                 t.mean, t.p99, t.max);
+                 t.mean, t.p99, t.max, yards(t.mean));
   }
   std::vector<int64_t> all;
   for (const BenchSample& s : b.samples) all.push_back(s.renderNs + s.updateNs);
   Figures t = Summarise(all);
-  std::fprintf(out, "%-5s %-13s %7zu | %26s | %26s | %8.1f %8.1f %8.1f\n", "all", "", all.size(), "",
-               "", t.mean, t.p99, t.max);
+  std::fprintf(out, "%-5s %-13s %7zu | %26s | %26s | %8.1f %8.1f %8.1f | %6.2f\n", "all", "", all.size(),
+               "", "", t.mean, t.p99, t.max, yards(t.mean));
+  std::fprintf(out, "yardstick %.1f µs: one plain textured 320x200 pass, best of 400 (bench/yardstick)\n",
+               yardstickUs);
   double engineSeconds = engineNs / 1e9;
   auto multiple = [&](double seconds) { return seconds > 0 ? virtualSeconds / seconds : 0.0; };
   std::fprintf(out, "demo time %.2f s\n", virtualSeconds);

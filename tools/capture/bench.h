@@ -40,6 +40,8 @@ void BenchRenderDone(BenchRecorder* bench, uint32_t scene);
 void BenchUpdateStarts(BenchRecorder* bench);
 
 // The table per scene and the run's speed as a multiple of real time.
-// `cpuSeconds` counts every thread, `mainCpuSeconds` the thread that ran the demo.
+// `cpuSeconds` counts every thread, `mainCpuSeconds` the thread that ran the
+// demo; `yardstickUs` is the plain textured pass (bench/yardstick) timed in
+// the same run, which every scene's mean is also given as a multiple of.
 void PrintBench(const BenchRecorder& bench, std::FILE* out, double virtualSeconds,
-                double wallSeconds, double cpuSeconds, double mainCpuSeconds);
+                double wallSeconds, double cpuSeconds, double mainCpuSeconds, double yardstickUs);

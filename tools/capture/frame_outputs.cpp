@@ -77,8 +77,8 @@ void WriteFramePass(FrameOutputs* out, int64_t pass, const FrameProbe& probe,
   if (out->tracing) {
     char line[128];
     int length = std::snprintf(line, sizeof line, "%" PRId64 "\t%u\t%u\t%u\t%d\t%d\t%016" PRIx64 "\n",
-                               pass, static_cast<unsigned>(probe.polledPosition & 0xFFFF),
-                               static_cast<unsigned>(probe.polledPosition >> 16),
+                               pass, unsigned{probe.polledPosition.order},
+                               unsigned{probe.polledPosition.row},
                                static_cast<unsigned>(probe.scene), probe.eventFired,
                                probe.pendingTicks, Fnv1a64(probe.frame, kFrameBytes));
     WriteTraceText(out, line, length);

@@ -23,9 +23,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "bench/yardstick/yardstick.h"
 #include "host/data_folder.h"
+#include "host/frame_clock.h"
 #include "host/host.h"
+#include "host/startup.h"
+#include "kit/frame.h"
 #include "qm7_build_info.h"
 #include "platform/virtual/virtual_display.h"
 #include "platform/virtual/virtual_platform.h"
@@ -135,6 +140,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  DrawMotion = options.common.motion;
   VirtualPlatformReset();
   VirtualDisplayReset();
   Run.recordVideo = !options.videoPath.empty();
@@ -217,8 +223,15 @@ int main(int argc, char** argv) {
                  virtualSeconds);
     ok = false;
   }
-  if (Run.bench) PrintBench(Run.benchRecorder, stdout, virtualSeconds, wallSeconds, cpuSeconds,
-                            mainCpuSeconds);
+  if (Run.bench) {
+    // The yardstick on the same thread, after the run: the effects' figures
+    // and their measure come from the same machine at the same time.
+    static const Yardstick yardstick;
+    std::vector<uint8_t> frame(kFrameBytes);
+    const double yardstickUs = timeYardstick(yardstick, frame.data() + kAreaOffset, 400);
+    PrintBench(Run.benchRecorder, stdout, virtualSeconds, wallSeconds, cpuSeconds, mainCpuSeconds,
+               yardstickUs);
+  }
   if (Run.progress.enabled)
     std::fprintf(stderr, "qm7-capture: %lld passes, %.2f s of demo time in %.1f s\n",
                  static_cast<long long>(Run.schedule.activePasses), virtualSeconds, wallSeconds);

@@ -10,7 +10,7 @@
 #include <iterator>
 
 const char* const kCaptureUsage =
-    "usage: qm7-capture [--data DIR] [--fps F] [--jitter SEED] [--pause AT:DUR]... [--escape AT]"
+    "usage: qm7-capture [--data DIR] [--motion smooth|ticks] [--fps F] [--jitter SEED] [--pause AT:DUR]... [--escape AT]"
     " [--frames N] [--trace FILE] [--dump-frames LIST --dump-dir DIR] [--png DIR --every N]"
     " [--wav FILE] [--video FILE.mp4 [--scale N]] [--bench] [--threads N] [--help] [--version]";
 
@@ -18,6 +18,8 @@ const char* const kCaptureHelp =
     "Runs the demo on a virtual clock and display, frame-exact, and records it.\n"
     "  --data DIR            folder with qm7.dat and qm7.it (default: the first that holds\n"
     "                        them of the current, the program's and the installed one)\n"
+    "  --motion M            smooth (default): pictures drawn at their own moment, between\n"
+    "                        the 70 Hz ticks; ticks: whole-tick animation\n"
     "  --fps F               frames per second of virtual time (default 60)\n"
     "  --jitter SEED         frame intervals vary between 0.5x and 2.5x, repeatably\n"
     "  --pause AT:DUR        the demo loses focus at second AT for DUR seconds (repeatable)\n"

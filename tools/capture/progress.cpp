@@ -11,11 +11,11 @@
 namespace {
 
 // Rows counted as if every pattern had 64; the demo's patterns do.
-double TimelineFraction(uint32_t position) {
-  const SceneEntry& last = SceneTable[kQuitSceneIndex - 1];
-  double end = last.endOrder * 64.0 + last.endRow;
-  double at = (position & 0xFFFF) * 64.0 + (position >> 16);
-  return std::min(1.0, at / end);
+double TimelineFraction(MusicPosition position) {
+  const MusicPosition end = SceneTable[kQuitSceneIndex - 1].end;
+  double last = end.order * 64.0 + end.row;
+  double at = position.order * 64.0 + position.row;
+  return std::min(1.0, at / last);
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ void StartProgress(Progress* p, int64_t frameLimit, double escapeSeconds) {
   p->start = p->lastShown = std::chrono::steady_clock::now();
 }
 
-void UpdateProgress(Progress* p, uint32_t position, int64_t passes, double virtualSeconds) {
+void UpdateProgress(Progress* p, MusicPosition position, int64_t passes, double virtualSeconds) {
   if (!p->enabled) return;
   auto now = std::chrono::steady_clock::now();
   if (now - p->lastShown < std::chrono::milliseconds(250)) return;
@@ -42,7 +42,7 @@ void UpdateProgress(Progress* p, uint32_t position, int64_t passes, double virtu
   double fps = elapsed > 0 ? static_cast<double>(passes) / elapsed : 0;
   int left = fraction > 0 ? static_cast<int>(elapsed * (1 - fraction) / fraction + 0.5) : 0;
   std::fprintf(stderr, "\r%5.1f%%  order %2u:%02u  %5.0f fps  %d:%02d left \033[K", fraction * 100,
-               static_cast<unsigned>(position & 0xFFFF), static_cast<unsigned>(position >> 16), fps,
+               unsigned{position.order}, unsigned{position.row}, fps,
                left / 60, left % 60);
   std::fflush(stderr);
 }

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform/music_position.h"
+
 struct Progress {
   bool enabled = false;
   int64_t frameLimit = -1;
@@ -18,5 +20,5 @@ struct Progress {
 };
 
 void StartProgress(Progress* p, int64_t frameLimit, double escapeSeconds);
-void UpdateProgress(Progress* p, uint32_t position, int64_t passes, double virtualSeconds);
+void UpdateProgress(Progress* p, MusicPosition position, int64_t passes, double virtualSeconds);
 void EndProgress(Progress* p);

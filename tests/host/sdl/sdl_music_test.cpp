@@ -19,7 +19,7 @@
 
 namespace {
 
-uint32_t RowsPlayed(uint32_t position) { return (position & 0xFFFF) * 64 + (position >> 16); }
+uint32_t RowsPlayed(MusicPosition p) { return p.order * 64u + p.row; }
 
 TEST(SdlMusic, PlaysInOrderAndRepeatsFromOrderZero) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -34,14 +34,14 @@ TEST(SdlMusic, PlaysInOrderAndRepeatsFromOrderZero) {
   uint32_t handle = MusicLoad(file.c_str());
   std::filesystem::remove(file);
   ASSERT_NE(handle, 0u);
-  EXPECT_EQ(MusicGetPosition(handle), 0u);  // nothing plays before MusicPlay
+  EXPECT_EQ(MusicGetPosition(handle), MusicPosition{});  // nothing plays before MusicPlay
   MusicStart();
   auto start = std::chrono::steady_clock::now();
   MusicPlay(handle);
 
   // 128 rows last 1.25 s. Watch until the module has come round (with room
   // for a slow, busy machine).
-  uint32_t previous = 0;
+  MusicPosition previous;
   int wraps = 0;
   int polls = 0;
   double behindSum = 0;
@@ -49,16 +49,16 @@ TEST(SdlMusic, PlaysInOrderAndRepeatsFromOrderZero) {
   auto deadline = start + std::chrono::seconds(8);
   auto stop = deadline;
   while (std::chrono::steady_clock::now() < stop) {
-    uint32_t position = MusicGetPosition(handle);
-    uint32_t mixed = MusicMixedPosition();
+    MusicPosition position = MusicGetPosition(handle);
+    MusicPosition mixed = MusicMixedPosition();
     if (wraps == 0 && RowsPlayed(mixed) >= RowsPlayed(position)) {
       behindSum += RowsPlayed(mixed) - RowsPlayed(position);
       ++behindPolls;
     }
     if (RowsPlayed(position) < RowsPlayed(previous)) {
       ++wraps;
-      EXPECT_EQ(previous & 0xFFFF, 1u) << "went back before the last order";
-      EXPECT_EQ(position & 0xFFFF, 0u) << "did not start again from order 0";
+      EXPECT_EQ(previous.order, 1u) << "went back before the last order";
+      EXPECT_EQ(position.order, 0u) << "did not start again from order 0";
       stop = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(300));
     }
     previous = position;

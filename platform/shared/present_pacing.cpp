@@ -1,5 +1,5 @@
 // present_pacing.cpp — the refresh-rate schedule of present_pacing.h.
-#include "platform/present_pacing.h"
+#include "platform/shared/present_pacing.h"
 
 #include <chrono>
 #include <thread>

@@ -1,6 +1,6 @@
 // ddraw_rules.cpp — the standard mode list and the descriptions, listing and
-// checks every display twin shares (platform/ddraw_rules.h).
-#include "platform/ddraw_rules.h"
+// checks every display twin shares (platform/shared/ddraw_rules.h).
+#include "platform/shared/ddraw_rules.h"
 
 #include <array>
 #include <cstddef>

@@ -4,7 +4,7 @@
 //
 // Called at start-up by host/main.cpp and tools/capture/main.cpp, to look
 // for the demo's data beside the program (host/data_folder.h). One file for
-// every platform (platform/program_folder.cpp): each asks its own system.
+// every platform (platform/shared/program_folder.cpp): each asks its own system.
 #pragma once
 #include <string>
 

@@ -1,11 +1,12 @@
 // music_stream.cpp — see music_stream.h.
-#include "platform/music_stream.h"
+#include "platform/shared/music_stream.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/module_player.h"
+#include "platform/shared/module_player.h"
+#include "platform/shared/switches.h"
 
 void MusicStream::Reset() {
   playing_.store(false, std::memory_order_relaxed);
@@ -28,7 +29,7 @@ bool MusicStream::Play() {
   if (!player_) return false;
   RestartModule(player_);
   playStartFrames_ = frames_.load(std::memory_order_relaxed);
-  positions_.Publish(playStartFrames_, 0);
+  positions_.Publish(playStartFrames_, MusicPosition{});
   playing_.store(true, std::memory_order_release);
   return true;
 }
@@ -58,17 +59,21 @@ void MusicStream::RenderLockstep(int16_t* out, std::size_t frames) {
     std::memset(out, 0, frames * 2 * sizeof(int16_t));
 }
 
-uint32_t MusicStream::HeardPosition(uint64_t heardFrame) const {
-  return Playing() ? positions_.At(heardFrame) : 0;
+MusicPosition MusicStream::HeardPosition(uint64_t heardFrame) const {
+  return Playing() ? positions_.At(heardFrame) : MusicPosition{};
 }
 
-uint32_t MusicStream::NewestPosition() const { return Playing() ? positions_.Newest() : 0; }
+MusicPosition MusicStream::NewestPosition() const {
+  return Playing() ? positions_.Newest() : MusicPosition{};
+}
 
-uint32_t MusicStream::LockstepPosition() const { return player_ ? ModulePosition(player_) : 0; }
+MusicPosition MusicStream::LockstepPosition() const {
+  return player_ ? ModulePosition(player_) : MusicPosition{};
+}
 
 void MusicStream::ReportHeardAtClose(const char* driver, int bufferFrames, uint64_t heardFrame,
                                      int64_t nowNs) const {
-  if (!std::getenv("QM7_STATS") || !Playing()) return;
+  if (!SwitchSet(Switch::kStats) || !Playing()) return;
   const uint64_t written = FramesRendered();
   std::fprintf(stderr,
                "qm7: audio driver %s, device buffer %d frames; music heard to frame %llu "

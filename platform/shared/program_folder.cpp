@@ -1,6 +1,6 @@
 // program_folder.cpp — the running program's folder, asked of the system it
 // runs on (see program_folder.h).
-#include "platform/program_folder.h"
+#include "platform/shared/program_folder.h"
 
 #include <filesystem>
 #include <system_error>

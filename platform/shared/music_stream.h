@@ -14,8 +14,8 @@
 //   Stream.HeardPosition(heardFrame);            // MusicGetPosition
 //   Stream.Release();                            // MusicFree, rendering stopped
 //
-// The twins that play aloud (an audio device, the waveOut device, the page's
-// Web Audio output) render through RenderHeard: silence until MusicPlay, then
+// The twins that play aloud (sdl/'s audio device, win32/'s WASAPI stream or
+// waveOut device, the page's Web Audio output) render through RenderHeard: silence until MusicPlay, then
 // the module in slices of at most one tick, each slice's end published in a
 // PositionRing, so the position for the frame now being heard can be looked
 // up. The virtual twin renders in lockstep with its clock through
@@ -32,7 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/position_ring.h"
+#include "platform/shared/position_ring.h"
 
 struct ModulePlayer;
 
@@ -78,16 +78,18 @@ class MusicStream {
   // The heard-position reckoning and the QM7_STATS report: frames
   // RenderHeard has rendered since Reset.
   uint64_t FramesRendered() const { return frames_.load(std::memory_order_acquire); }
-  // MusicGetPosition of a twin that plays aloud: order | row << 16 after the
+  // MusicGetPosition of a twin that plays aloud: the position after the
   // newest slice that had ended by frame `heardFrame` (counted as
-  // FramesRendered counts; the start before the first); 0 unless playing.
-  uint32_t HeardPosition(uint64_t heardFrame) const;
+  // FramesRendered counts; the start before the first); order 0, row 0
+  // unless playing.
+  MusicPosition HeardPosition(uint64_t heardFrame) const;
   // Tests of the sdl/ twin (MusicMixedPosition): the position after the
-  // newest rendered slice; 0 unless playing.
-  uint32_t NewestPosition() const;
-  // Virtual MusicGetPosition: order | row << 16 after the last frame
-  // RenderLockstep rendered (0 without a module). Only while nothing renders.
-  uint32_t LockstepPosition() const;
+  // newest rendered slice; order 0, row 0 unless playing.
+  MusicPosition NewestPosition() const;
+  // Virtual MusicGetPosition: the position after the last frame
+  // RenderLockstep rendered (order 0, row 0 without a module). Only while
+  // nothing renders.
+  MusicPosition LockstepPosition() const;
 
   // CloseMusicDevice of a twin that plays aloud, just before its output
   // closes: with QM7_STATS set and the module playing, one line on standard

@@ -6,8 +6,10 @@
 //
 // The twins keep only what their system needs: sdl/ (an SDL2 window),
 // win32/ (the real DirectDraw 7, whose answers it passes on), web/ (the
-// page's canvas) and virtual/ (memory, for tests and the capture tool). How
-// a twin uses it:
+// page's canvas) and virtual/ (memory, for tests and the capture tool).
+// win32/'s stand-in mode (win32_standin_api.cpp) does not use these yet: it
+// keeps a state machine of its own, which lets the primary be locked and
+// makes its two surfaces for any CreateSurface request. How a twin uses it:
 //   EnumDisplayModes:  return ListModes(modes, context, callback);
 //   SetDisplayMode:    const DdMode* mode = FindMode(modes, width, height, bits);
 //   CreateSurface:     if (HRESULT bad = CheckSurfaceArgs(desc, out, outer); bad != DD_OK)
@@ -89,7 +91,8 @@ HRESULT AttachedBackBuffer(const DDSCAPS2* caps, IDirectDrawSurface7** out, bool
                            bool chainMade, IDirectDrawSurface7* back);
 
 // ---- the flipping chain's life, as sdl/, web/ and virtual/ keep it (win32/
-// passes on what the real DirectDraw answers, which keeps the same rules).
+// passes on what the real DirectDraw answers, which keeps the same rules;
+// its stand-in, see the top, does not keep SurfaceChain).
 // A twin holds one SurfaceChain, asks the check for a call first, then does
 // its own work and records what changed:
 //   SetCooperativeLevel  a window; not another one once the chain exists

@@ -1,5 +1,5 @@
 // message_queue.cpp — see message_queue.h.
-#include "platform/message_queue.h"
+#include "platform/shared/message_queue.h"
 
 bool MessageQueue::Push(const WindowMessage& message) {
   if (count == kCapacity) return false;

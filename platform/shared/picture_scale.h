@@ -31,6 +31,12 @@ struct PictureRect {
 // an odd margin put the extra pixel right/below).
 PictureRect FitPicture(int outW, int outH, int sourceW, int sourceH);
 
+// The GPU presentations (sdl/'s, win32/'s OpenGL) on every present, and the
+// page's layout (through qm7_web_layout): the largest whole multiple of the
+// source that fits an output of outW x outH, at least 1. The picture is drawn
+// nearest neighbour at this size, then smoothly into FitPicture's rectangle.
+int WholeMultiple(int outW, int outH, int sourceW, int sourceH);
+
 // The plan of one axis, per source pixel s: runs[s] screen pixels of s
 // alone, then, when seams[s] is nonzero, one screen pixel mixing s and s+1
 // with s weighing seams[s] / 256 (1..255).

@@ -21,7 +21,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/message_queue.h"
+#include "platform/shared/message_queue.h"
 #include "platform/window.h"
 
 struct QueuedWindowState {

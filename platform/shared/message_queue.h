@@ -1,5 +1,5 @@
 // message_queue.h — the window's message queue on the twins that keep their
-// own (sdl/, web/ and virtual/): the queued window (platform/queued_window.h)
+// own (sdl/, web/ and virtual/): the queued window (platform/shared/queued_window.h)
 // holds one, pushes the messages each twin makes of its events, and the
 // twin's PeekMessage and GetMessage take them. The win32/ twin uses the
 // system's queue.

@@ -1,6 +1,6 @@
 // module_player.cpp — libopenmpt behind the small interface of module_player.h.
 // Exceptions from the library stop here.
-#include "platform/module_player.h"
+#include "platform/shared/module_player.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/music.h"
-#include "platform/position_ring.h"
+#include "platform/shared/position_ring.h"
 
 struct ModulePlayer {
   openmpt::module* module;
@@ -155,8 +155,7 @@ std::size_t ModuleTickFrames(const ModulePlayer* player) {
   return frames > 0 ? frames : 1;
 }
 
-uint32_t ModulePosition(const ModulePlayer* player) {
-  uint32_t order = static_cast<uint32_t>(player->module->get_current_order()) & 0xFFFF;
-  uint32_t row = static_cast<uint32_t>(player->module->get_current_row()) & 0xFFFF;
-  return order | row << 16;
+MusicPosition ModulePosition(const ModulePlayer* player) {
+  return {static_cast<uint16_t>(player->module->get_current_order()),
+          static_cast<uint16_t>(player->module->get_current_row())};
 }

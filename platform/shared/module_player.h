@@ -1,5 +1,5 @@
 // module_player.h — the module renderer every music twin shares, through
-// the music stream (platform/music_stream.h).
+// the music stream (platform/shared/music_stream.h).
 //
 // Wraps one libopenmpt module: load from a file, render 16-bit stereo at the
 // output's rate (44100 Hz unless the output has another: the page's may),
@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "platform/music.h"
+#include "platform/music_position.h"
 
 struct ModulePlayer;
 class PositionRing;
@@ -40,7 +41,7 @@ uint64_t RenderModuleTicks(ModulePlayer* player, int16_t* out, std::size_t frame
 // RenderModuleTicks, for each slice (and tests): frames one module tick
 // lasts at the current tempo (at least 1).
 std::size_t ModuleTickFrames(const ModulePlayer* player);
-// MusicStream::LockstepPosition and RenderModuleTicks: order | row << 16
-// after the last rendered frame. (The twins that play aloud look the heard
+// MusicStream::LockstepPosition and RenderModuleTicks: the position after
+// the last rendered frame. (The twins that play aloud look the heard
 // position up in the stream's ring.)
-uint32_t ModulePosition(const ModulePlayer* player);
+MusicPosition ModulePosition(const ModulePlayer* player);

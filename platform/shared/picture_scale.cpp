@@ -6,7 +6,7 @@
 // workspace row (runs of equal pixels, one mixed pixel per seam); a screen
 // row is then a plain copy of a widened row, or, on a seam row, the mix of
 // two, so most of the work is memcpy.
-#include "platform/picture_scale.h"
+#include "platform/shared/picture_scale.h"
 
 #include <cstring>
 
@@ -23,6 +23,13 @@ PictureRect FitPicture(int outW, int outH, int sourceW, int sourceH) {
   r.x = (outW - r.w) / 2;
   r.y = (outH - r.h) / 2;
   return r;
+}
+
+int WholeMultiple(int outW, int outH, int sourceW, int sourceH) {
+  if (sourceW <= 0 || sourceH <= 0) return 1;
+  int factor = outW / sourceW;
+  if (outH / sourceH < factor) factor = outH / sourceH;
+  return factor < 1 ? 1 : factor;
 }
 
 namespace {

@@ -1,6 +1,6 @@
 // queued_window.cpp — see queued_window.h. Linked into the sdl/, web/ and
 // virtual/ platforms, not win32/.
-#include "platform/queued_window.h"
+#include "platform/shared/queued_window.h"
 
 #include <cstdio>
 
