@@ -220,8 +220,9 @@ def test_page(browser, server, base, out, golden):
                 lit_pixels(shot.crop((left, top, left + w, top + h))) < w * h // 4 and
                 shot.crop(tuple(round(v) for v in button)).getbbox() is not None)
     # The page is black from its first paint (index.html); the screen may
-    # take a while to show it (a WebKitGTK started cold on a busy machine:
-    # up to 4.1 s after Play was offered, the shots included).
+    # take a while to show it (a WebKitGTK started cold: up to 4.1 s after
+    # Play was offered, and 11.3 s with one core kept busy, the shots
+    # included).
     shown, _ = browser.screen_shows(os.path.join(out, 'web-before-play.png'), black_frame_with_button, 20)
     check(shown, 'before Play: a black frame with the Play button')
     figure(f'the screen showed the page {time.time() - offered:.1f} s after Play was offered')
