@@ -217,13 +217,23 @@ const qm7Page = (() => {
     const from = ctx.currentTime;
     const until = performance.now() + limitMs;
     try { ctx.resume().catch(() => {}); } catch (e) { /* stays suspended */ }
+    // Looked at by a timer and at every animation frame: a Firefox kept busy
+    // by the demo's frames on a loaded machine ran this timer 4 s late, and
+    // a hidden tab runs no frames.
     return new Promise((resolve) => {
+      let done = false;
       const look = () => {
-        if (ctx.currentTime > from) resolve(true);
-        else if (performance.now() >= until) resolve(false);
-        else setTimeout(look, 1);
+        if (done) return;
+        const runs = ctx.currentTime > from;
+        if (runs || performance.now() >= until) {
+          done = true;
+          resolve(runs);
+        }
       };
-      look();
+      const byTimer = () => { look(); if (!done) setTimeout(byTimer, 1); };
+      const byFrame = () => { look(); if (!done) requestAnimationFrame(byFrame); };
+      byTimer();
+      if (!done) requestAnimationFrame(byFrame);
     });
   }
 

@@ -11,9 +11,11 @@
 # Sourced (source tests/support/x_session.sh), it gives:
 #   x_start WIDTHxHEIGHT [WM]  starts the server (and WM), exports DISPLAY;
 #                              exits 77 without Xvfb or WM, returns 1 with
-#                              Xvfb's log when it does not start
+#                              Xvfb's log when it does not start (1 too when
+#                              WM does not)
 #   x_stop                     stops what x_start started (call it on exit)
-#   x_wm WM                    starts WM, returns once it manages windows
+#   x_wm WM                    starts WM, returns once it manages windows;
+#                              1, saying so, when it does not within 10 s
 #   x_window PID [NAME]        prints the X window of process PID named NAME
 #                              (default the demo's title), once it has stayed
 #                              the same for a second; on failure says why,
@@ -68,14 +70,27 @@ x_start() {  # WIDTHxHEIGHT [WM]
 }
 
 x_wm() {  # WM
-  "$1" >/dev/null 2>&1 &
-  X_SESSION_WM=$!
-  # A window mapped while the window manager is still starting may never be mapped.
-  local _
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-    sleep 0.1
+  # A window mapped while the window manager is still starting may never be
+  # mapped: a manager that is not up within 10 s fails the session. One that
+  # ends at once is started again, once (openbox ended within a second of
+  # its start in 1 of about 40 sessions started one after another).
+  local log=${X_SESSION_DIR:-/tmp}/wm.$$.log attempt _
+  for attempt in 1 2; do
+    "$1" >"$log" 2>&1 &
+    X_SESSION_WM=$!
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && { rm -f "$log"; return 0; }
+      kill -0 "$X_SESSION_WM" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -0 "$X_SESSION_WM" 2>/dev/null && break
+    wait "$X_SESSION_WM"
+    echo "qm7: the window manager $1 ended at once (status $?); its output:" >&2
+    cat "$log" >&2
   done
+  echo "FAIL: the window manager $1 did not start"
+  rm -f "$log"
+  return 1
 }
 
 x_stop() {

@@ -33,7 +33,7 @@ import time
 import urllib.request
 
 import websocket
-from PIL import Image
+from PIL import Image, ImageChops
 
 MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser'
 
@@ -61,6 +61,10 @@ def descendants(pid):
             except OSError:
                 pass
     return found
+
+
+def same_picture(a, b):
+    return a.size == b.size and ImageChops.difference(a, b).getbbox() is None
 
 
 def cpu_seconds(stat):
@@ -91,9 +95,30 @@ class Browser:
     def pump(self, seconds):
         time.sleep(seconds)
 
-    def exit_fullscreen(self):
+    def screen_shows(self, path, shows, timeout, still=False):
+        """Shots of the page into `path` until shows(shot) holds, and with
+        `still` until the shot is also the one before it (a still picture
+        composited at its final size), within `timeout` seconds. The screen
+        follows the page in the compositor's own time: a WebKitGTK started
+        on a new machine builds its GStreamer registry and compiles Mesa's
+        shaders first, and showed a white screen while the page already
+        offered Play. Returns (held, the last shot)."""
+        end = time.time() + timeout
+        last = None
+        while True:
+            shot = self.screenshot(path)
+            held = shows(shot) and (not still or (last is not None and same_picture(shot, last)))
+            if held or time.time() >= end:
+                return held, shot
+            last = shot
+            self.pump(0.1)
+
+    def exit_fullscreen(self, size):
+        """Leaves the page's full screen; true once the page is back at
+        `size`, its [innerWidth, innerHeight] before it went full screen."""
         self.js('document.exitFullscreen()')
-        return self.wait_for('document.fullscreenElement === null', 5)
+        return self.wait_for(f'document.fullscreenElement === null && innerWidth === {size[0]}'
+                             f' && innerHeight === {size[1]}', 5)
 
     def page_errors(self):
         try:
@@ -399,8 +424,16 @@ class Classic(RealWindow, Browser):
             raise RuntimeError(f'{method} {path}: {e.read().decode(errors="replace")}')
 
     def js(self, expression):
-        return json.loads(self.request('POST', self.session + '/execute/sync',
-                                       {'script': 'return ' + wrap(expression) + ';', 'args': []}))
+        # WebKitWebDriver now and then fails to read a result back ("Could
+        # not parse script result": once in six cold runs on a busy machine,
+        # ending the whole run); the script is sent again, twice at most.
+        for attempt in range(3):
+            try:
+                return json.loads(self.request('POST', self.session + '/execute/sync',
+                                               {'script': 'return ' + wrap(expression) + ';', 'args': []}))
+            except RuntimeError as e:
+                if 'Could not parse script result' not in str(e) or attempt == 2:
+                    raise
 
     def open(self, url):
         # Returns once the page has loaded (the session's page load strategy).
@@ -414,18 +447,27 @@ class Classic(RealWindow, Browser):
         x, y, dw, dh = self.js('[screenX, screenY, outerWidth - innerWidth, outerHeight - innerHeight]')
         return x + dw, y + dh
 
-    def exit_fullscreen(self):
+    def exit_fullscreen(self, size):
         # Leaving the page's full screen, MiniBrowser shows its toolbar in a
-        # window it still counts as full screen: its F11 toggles that off and
-        # on again, back to the page alone on the screen.
-        left = Browser.exit_fullscreen(self)
-        for _ in range(2):
-            size = self.js('[innerWidth, innerHeight]')
-            if size == self.js('[screen.width, screen.height]'):
-                break
+        # window it still counts as full screen; its F11 takes the window out
+        # of full screen (1024x768 here) and a second F11 puts it back, the
+        # page alone on the screen. Each step waits for the window to get
+        # there, not for the next change: the page's size follows the window
+        # a step behind (inner 1024x768 in a 1920x1080 window for 0.24 s).
+        self.js('document.exitFullscreen()')
+        if not self.wait_for('document.fullscreenElement === null', 5):
+            return False
+        whole = f'innerWidth === {size[0]} && innerHeight === {size[1]}'
+        steps = ('outerWidth === screen.width && innerHeight < outerHeight',  # the toolbar shows
+                 'outerWidth !== screen.width',                               # F11: a window
+                 f'outerWidth === screen.width && {whole}')                   # F11: the page alone
+        if not self.wait_for(steps[0], 10):
+            return self.js(whole)
+        for step in steps[1:]:
             subprocess.run(['xdotool', 'key', 'F11'], check=True)
-            self.wait_for(f'innerWidth !== {size[0]} || innerHeight !== {size[1]}', 5)
-        return left and self.js('innerWidth === screen.width && innerHeight === screen.height')
+            if not self.wait_for(step, 10):
+                return False
+        return True
 
     def close(self):
         try:

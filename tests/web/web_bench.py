@@ -21,8 +21,7 @@ def bench_present(browser, base, out, root, ways=('2d', 'bitmap', 'two', 'webgl'
         fps, busy = playing_figures(browser, 5, 'bench.frames')
         path = os.path.join(out, f'present-{way}-checker.png')
         browser.open(f'{base}/tests/present.html?way={way}&frame=checker')
-        browser.pump(1)
-        browser.screenshot(path)
+        browser.screen_shows(path, lambda shot: True, 10, still=True)
         measured = subprocess.run(
             ['/usr/bin/python3', os.path.join(root, 'tests', 'support', 'footprint.py'), 'check', path],
             capture_output=True, text=True)

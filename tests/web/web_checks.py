@@ -13,6 +13,8 @@ import tempfile
 import time
 import urllib.parse
 
+from PIL import ImageChops
+
 
 SUPPORT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'support')
 sys.path.insert(0, SUPPORT)
@@ -55,6 +57,27 @@ def golden_time_of(rows, order, row):
 
 
 # ---- the checks
+def lit_pixels(image):
+    """How many pixels of an RGB image are not black."""
+    r, g, b = image.split()
+    return image.width * image.height - ImageChops.lighter(ImageChops.lighter(r, g), b).histogram()[0]
+
+
+def black_around(shot, rect):
+    """Every 7th pixel across and down outside the rectangle is black."""
+    left, top, w, h = (round(v) for v in rect)
+    px = shot.load()
+    return all(px[x, y] == (0, 0, 0) for x in range(0, shot.width, 7) for y in range(0, shot.height, 7)
+               if not (left - 1 <= x <= left + w and top - 1 <= y <= top + h))
+
+
+def shows_picture(rect):
+    """A shot shows the picture in `rect`: black around it, something in it."""
+    left, top, w, h = (round(v) for v in rect)
+    return lambda shot: (black_around(shot, rect) and
+                         shot.crop((left, top, left + w, top + h)).getbbox() is not None)
+
+
 def picture_checks(shot, rect, width, height):
     """The canvas is a centred 4:3 rectangle; around it black, inside a picture."""
     left, top, w, h = (round(v) for v in rect)
@@ -62,13 +85,18 @@ def picture_checks(shot, rect, width, height):
     check(abs(left - (width - w) // 2) <= 1 and abs(top - (height - h) // 2) <= 1,
           f'picture centred (at {left},{top} in {width}x{height})')
     check(w == width or h == height, 'picture as large as the window allows')
-    px = shot.load()
-    outside = [(x, y) for x in range(0, width, 7) for y in range(0, height, 7)
-               if not (left - 1 <= x <= left + w and top - 1 <= y <= top + h)]
-    check(all(px[p] == (0, 0, 0) for p in outside), 'black around the picture')
+    check(black_around(shot, rect), 'black around the picture')
     inside = shot.crop((left, top, left + w, top + h))
     check(inside.getbbox() is not None, 'the picture is not blank')
     return inside
+
+
+# The canvas is laid out for the window's size: the largest centred 4:3
+# rectangle (picture_checks checks the same on the rectangle it reads).
+LAID_OUT = ("(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+            " const w = Math.min(innerWidth, innerHeight * 4 / 3), h = Math.min(innerHeight, innerWidth * 3 / 4);"
+            " return Math.abs(r.width - w) <= 1 && Math.abs(r.height - h) <= 1 &&"
+            " Math.abs(r.left - (innerWidth - w) / 2) <= 1 && Math.abs(r.top - (innerHeight - h) / 2) <= 1; })()")
 
 
 def canvas_rect(browser):
@@ -117,21 +145,35 @@ def audio_checks(browser, golden, kind, rate, first, seconds=3):
               f'(the golden run reaches it at {at if at is None else round(at, 2)} s)')
 
 
+def frames_stop(browser, timeout=5):
+    """Waits, within `timeout` seconds, until the page's frame count holds
+    between two readings a quarter of a second apart (a frame already under
+    way when the page lost the focus may still be presented)."""
+    end = time.time() + timeout
+    frames = browser.js('qm7Stats.frames')
+    while time.time() < end:
+        browser.pump(0.25)
+        now = browser.js('qm7Stats.frames')
+        if now == frames:
+            return True
+        frames = now
+    return False
+
+
 def pause_checks(browser, rate):
     """Focus away: the pictures stop, the music goes on; focus back: both run."""
     browser.js("document.getElementById('screen').blur()")
-    browser.pump(0.5)
+    stopped = frames_stop(browser)
     away = browser.js('[qm7Stats.frames, qm7Stats.audioPlayed]')
     browser.pump(1.5)
     later = browser.js('[qm7Stats.frames, qm7Stats.audioPlayed]')
     # At least half of the 1.5 s: the output's own pace is checked elsewhere,
     # and a stalled machine holds it back here too.
-    check(later[0] == away[0] and later[1] > away[1] + rate // 2,
+    check(stopped and later[0] == away[0] and later[1] > away[1] + rate // 2,
           f'canvas without focus: pictures pause ({later[0] - away[0]} frames), music plays on '
           f'({(later[1] - away[1]) / rate:.2f} s of it in 1.5 s)')
     browser.js("document.getElementById('screen').focus()")
-    browser.pump(1)
-    check(browser.js('qm7Stats.frames') > later[0], 'focus back: the pictures run again')
+    check(browser.wait_for(f'qm7Stats.frames > {later[0]}', 5), 'focus back: the pictures run again')
 
 
 def escape_checks(browser, out, name):
@@ -168,11 +210,22 @@ def playing_figures(browser, seconds, counter='qm7Stats.frames'):
 def test_page(browser, server, base, out, golden):
     browser.open(base + '/web/index.html')
     check(browser.wait_for("!document.getElementById('play').disabled", 60), 'Play is offered')
-    start = browser.screenshot(os.path.join(out, 'web-before-play.png'))
+    offered = time.time()
     left, top, w, h = (round(v) for v in canvas_rect(browser))
-    frame = start.crop((left, top, left + w, top + h))
-    check(sum(1 for p in frame.getdata() if p != (0, 0, 0)) < w * h // 4,
-          'before Play: a black frame with the Play button')
+    button = browser.js("(() => { const r = document.getElementById('play').getBoundingClientRect();"
+                        " return [r.left, r.top, r.right, r.bottom]; })()")
+
+    def black_frame_with_button(shot):
+        return (black_around(shot, (left, top, w, h)) and
+                lit_pixels(shot.crop((left, top, left + w, top + h))) < w * h // 4 and
+                shot.crop(tuple(round(v) for v in button)).getbbox() is not None)
+    # The page is black from its first paint (index.html); the screen may
+    # take a while to show it (a WebKitGTK started cold: up to 4.1 s after
+    # Play was offered, and 11.3 s with one core kept busy, the shots
+    # included).
+    shown, _ = browser.screen_shows(os.path.join(out, 'web-before-play.png'), black_frame_with_button, 20)
+    check(shown, 'before Play: a black frame with the Play button')
+    figure(f'the screen showed the page {time.time() - offered:.1f} s after Play was offered')
 
     browser.click('#play')
     check(browser.wait_for('qm7Stats.firstFrameMs >= 0', 20), 'Play starts the demo')
@@ -181,19 +234,30 @@ def test_page(browser, server, base, out, golden):
     check(browser.wait_for('qm7Stats.audioStartMs >= 0', 10), 'the audio clock runs')
     figure(f"first load, Play to the audio clock running: {browser.js('qm7Stats.audioStartMs'):.0f} ms")
     # The keyboard reaches the demo without a click on the picture.
+    size = browser.js('[window.innerWidth, window.innerHeight]')
+    windowed = browser.js(HEARD)
     browser.key('f')
     check(browser.wait_for('document.fullscreenElement !== null', 5), 'F goes full screen')
-    check(browser.exit_fullscreen(), 'and back to the window')
-    browser.pump(4)
-    sample0 = browser.js(HEARD)
+    check(browser.exit_fullscreen(size), 'and back to the window')
+    # The page lays the picture out again on its next resize event, and the
+    # screen shows it a composited picture later (WebKitGTK at 7 frames a
+    # second was seen a layout behind the window's new size).
+    browser.wait_for(LAID_OUT, 5)
     width, height = browser.js('[window.innerWidth, window.innerHeight]')
     rect = canvas_rect(browser)
-    shot_a = browser.screenshot(os.path.join(out, 'web-playing-1.png'))
+    _, shot_a = browser.screen_shows(os.path.join(out, 'web-playing-1.png'), shows_picture(rect), 10)
     browser.pump(3)
-    shot_b = browser.screenshot(os.path.join(out, 'web-playing-2.png'))
+    _, shot_b = browser.screen_shows(os.path.join(out, 'web-playing-2.png'), shows_picture(rect), 10)
     a = picture_checks(shot_a, rect, width, height)
     b = picture_checks(shot_b, rect, width, height)
     check(list(a.getdata()) != list(b.getdata()), 'the picture changes between two shots')
+    # The music is held to its pace in steady play, after the window has
+    # settled and with no screen grabs under way (each is a full-screen
+    # ffmpeg run); how much played meanwhile is reported.
+    sample0 = browser.js(HEARD)
+    figure(f"full screen and back, and the shots: {(sample0['played'] - windowed['played']) / 44100:.2f} s"
+           f" of music played in {sample0['clock'] - windowed['clock']:.2f} s of the output's clock")
+    browser.pump(3)
     audio_checks(browser, golden, 'worklet', 44100, sample0)
     playing_figures(browser, 3)
     pause_checks(browser, 44100)
@@ -227,15 +291,17 @@ def test_slow_audio(browser, base, out, golden):
     then the music plays and is heard where the timeline reads it."""
     if not open_and_play(browser, f'{base}/web/index.html?testaudio=slow2500'):
         return
-    browser.pump(1)
+    # The notice shows from half a second after Play until the clock runs
+    # (2.5 s and more): with it on, the pictures run and the music waits.
+    browser.wait_for(f'{NOTICE} !== "" || qm7Stats.audioStartMs >= 0', 10)
+    notice, stats, position = browser.js(f'[{NOTICE}, qm7Stats, qm7Page.position()]')
+    waits = stats['audioStartMs'] < 0 and position == 0
     # The stand-in's clock cannot run before 2.5 s: a first picture before
     # 2.4 s is the pictures starting ahead of the sound (WebKitGTK without a
     # GPU, on a busy machine, took up to 1.2 s for its first).
-    browser.wait_for('qm7Stats.firstFrameMs >= 0', 1.4)
-    stats = browser.js('qm7Stats')
-    check(0 <= stats['firstFrameMs'] < 2400 and stats['audioStartMs'] < 0 and browser.js('qm7Page.position()') == 0,
+    check(0 <= stats['firstFrameMs'] < 2400 and waits,
           f"slow sound: pictures from {stats['firstFrameMs']:.0f} ms after Play, the music waits at its start")
-    check(browser.js(NOTICE) == 'Starting sound…', f'slow sound: the page says "{browser.js(NOTICE)}"')
+    check(notice == 'Starting sound…', f'slow sound: the page says "{notice}"')
     browser.screenshot(os.path.join(out, 'web-slow-audio.png'))
     check(browser.wait_for('qm7Stats.audioStartMs >= 0', 10), 'slow sound: the clock runs')
     stats = browser.js('qm7Stats')
@@ -256,8 +322,10 @@ def test_no_audio(browser, base, out, flag='testaudio=stuck', what='no sound', s
     browser.open(f'{base}/web/index.html?{flag}')
     check(browser.wait_for("!document.getElementById('play').disabled", 60), f'{what}: Play is offered')
     browser.click('#play')
-    browser.pump(1)
-    check(browser.js(NOTICE) == 'Starting sound…', f'{what}: the page says "{browser.js(NOTICE)}"')
+    # The notice shows half a second after Play, until the page gives up.
+    browser.wait_for(f'{NOTICE} !== "" || qm7Stats.status !== null', 10)
+    notice = browser.js(NOTICE)
+    check(notice == 'Starting sound…', f'{what}: the page says "{notice}"')
     ended = browser.wait_for('qm7Stats.status !== null', 15)
     stats = browser.js('qm7Stats')
     text = browser.js("document.getElementById('message').textContent")
@@ -303,10 +371,10 @@ def test_background_tab(port, base):
         tab.send('Page.bringToFront')
         check(tab.wait_for('qm7Stats.firstFrameMs >= 0', 10), 'background tab: runs in front')
         tab.js("document.getElementById('screen').blur()")
-        tab.pump(0.5)
+        stopped = frames_stop(tab)
         away = tab.js('qm7Stats.frames')
         tab.pump(1)
-        check(tab.js('qm7Stats.frames') == away, 'background tab: then pauses on the next blur')
+        check(stopped and tab.js('qm7Stats.frames') == away, 'background tab: then pauses on the next blur')
         errors = tab.all_errors()
         check(not errors, 'background tab: no console errors: ' + '; '.join(errors[:5]))
     finally:
@@ -356,10 +424,16 @@ def test_look(browser, base, out, root):
     try:
         open_and_play(browser, base + '/web/index.html?testframe=checker')
         # The full-screen button leaves the picture's corner after 3 s.
-        browser.wait_for("document.getElementById('fullscreen').hidden", 10)
-        browser.pump(0.5)
+        check(browser.wait_for("document.getElementById('fullscreen').hidden", 10),
+              'look: the full-screen button leaves the picture')
+        # Then the screen holds the still test frame where the page put it,
+        # composited at its final size (two shots alike).
+        browser.wait_for(LAID_OUT, 5)
+        left, top, w, h = (round(v) for v in canvas_rect(browser))
         path = os.path.join(out, 'web-look-checker.png')
-        browser.screenshot(path)
+        settled, _ = browser.screen_shows(path, lambda shot: black_around(shot, (left, top, w, h)), 20,
+                                          still=True)
+        check(settled, f'look: the screen holds a still picture at {w}x{h} at {left},{top}')
         # WebKitGTK, compositing through OpenGL as it does by default (Mesa's
         # software renderer without a GPU), scales a canvas that changes every
         # frame with its fastest filter (nearest), whatever the page asks:
