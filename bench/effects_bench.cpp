@@ -105,7 +105,7 @@ void BM_Scroller(benchmark::State& state) {
 BENCHMARK(BM_Scroller)->Unit(benchmark::kMicrosecond);
 
 // Five blobs and a picture built up by 300 frames of feedback.
-void BM_KaleidoscopeFrame(benchmark::State& state) {
+std::vector<uint8_t> builtUpKaleidoscope() {
   startEffects();
   std::vector<uint8_t> target(kAreaBytes, 0);
   initKaleidoscope();
@@ -114,6 +114,11 @@ void BM_KaleidoscopeFrame(benchmark::State& state) {
     renderKaleidoscope(target.data(), 0.0f);
     updateKaleidoscope(1);
   }
+  return target;
+}
+
+void BM_KaleidoscopeFrame(benchmark::State& state) {
+  std::vector<uint8_t> target = builtUpKaleidoscope();
   for (auto _ : state) {
     renderKaleidoscope(target.data(), 0.0f);
     updateKaleidoscope(1);
@@ -141,11 +146,16 @@ BENCHMARK(BM_FlyingBlobsFrame)->Unit(benchmark::kMicrosecond);
 
 // Mid-orbit with a burst flying outward and the first logo at full glow.
 // Each iteration restarts the burst so every frame draws its six blobs.
-void BM_FrameCubeFrame(benchmark::State& state) {
+// The frame cube 1500 ticks into its orbit, and a target for it.
+std::vector<uint8_t> frameCubeMidOrbit() {
   startEffects();
-  std::vector<uint8_t> target(kAreaBytes, 0);
   initFrameCube();
   updateFrameCube(1500);
+  return std::vector<uint8_t>(kAreaBytes, 0);
+}
+
+void BM_FrameCubeFrame(benchmark::State& state) {
+  std::vector<uint8_t> target = frameCubeMidOrbit();
   onFrameCubeLogoIn();
   FrameCube.glow.level = 63;
   for (auto _ : state) {
@@ -222,15 +232,7 @@ BENCHMARK(BM_StageTunnelRays)->Unit(benchmark::kMicrosecond);
 
 // The kaleidoscope's stages on a picture built up by 300 frames.
 void kaleidoscopeStage(benchmark::State& state, void (*stage)(uint8_t*)) {
-  startEffects();
-  std::vector<uint8_t> target(kAreaBytes, 0);
-  initKaleidoscope();
-  for (int k = 0; k < 5; ++k) onKaleidoscopeBlob();
-  for (int f = 0; f < 300; ++f) {
-    renderKaleidoscope(target.data(), 0.0f);
-    updateKaleidoscope(1);
-  }
-  std::vector<uint8_t> work = target;
+  std::vector<uint8_t> work = builtUpKaleidoscope();
   for (auto _ : state) {
     stage(work.data());
     benchmark::DoNotOptimize(work.data());
@@ -266,10 +268,7 @@ BENCHMARK(BM_StageFlyingBlobSprites)->Unit(benchmark::kMicrosecond);
 
 // The frame cube's background, and its draw list listed, sorted and drawn.
 void BM_StageFrameCubeHorizon(benchmark::State& state) {
-  startEffects();
-  std::vector<uint8_t> target(kAreaBytes, 0);
-  initFrameCube();
-  updateFrameCube(1500);
+  std::vector<uint8_t> target = frameCubeMidOrbit();
   buildLookAtMatrix(FrameCube.camera, FrameCube.view);
   for (auto _ : state) {
     analyseHorizon(FrameCube.view, FrameCube.camera);
@@ -280,10 +279,7 @@ void BM_StageFrameCubeHorizon(benchmark::State& state) {
 BENCHMARK(BM_StageFrameCubeHorizon)->Unit(benchmark::kMicrosecond);
 
 void BM_StageFrameCubeItems(benchmark::State& state) {
-  startEffects();
-  std::vector<uint8_t> target(kAreaBytes, 0);
-  initFrameCube();
-  updateFrameCube(1500);
+  std::vector<uint8_t> target = frameCubeMidOrbit();
   onFrameCubeBurst();
   updateFrameCube(10);
   buildBlobMap(0.0f);
