@@ -52,6 +52,7 @@ void seedFlyingBlobs();
 // One tick: every blob kFlyingStep nearer; one that reaches 0 or passes it is
 // put back at kFarDepth less what it went past, at a new random place.
 void moveFlyingBlobs();
-// Where each blob is drawn `fraction` of a tick past the last tick.
+// Where each blob is drawn `fraction` of a tick past the last tick; every
+// frame, by the render.
 void placeDrawnBlobs(float fraction, FlyingBlob drawn[kFlyingBlobCount]);
 void drawFlyingBlobs(uint8_t* target, const FlyingBlob blobs[kFlyingBlobCount]);

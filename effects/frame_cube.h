@@ -49,7 +49,8 @@ struct FrameCubeState {
 // The effect's whole state; initFrameCube starts it afresh.
 extern FrameCubeState FrameCube;
 
-// The camera (eye, target, roll) and the light direction at orbit time t.
+// The camera (eye, target, roll) and the light direction at orbit time t:
+// by each tick at the time it leaves, and by the render between ticks.
 struct OrbitPose {
   CameraSpec camera;
   Vec3 lightDirection;

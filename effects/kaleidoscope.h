@@ -75,5 +75,6 @@ void blurFrame(uint8_t* target);
 void drawFlowerRing(uint8_t* target, float phase);
 // The first blobCount blobs at `centres`.
 void drawKaleidoBlobs(uint8_t* target, const FlowerPoint centres[kKaleidoBlobs]);
-// The blob centres at clock t.
+// The blob centres at clock t: by each tick at the clock it leaves, and by
+// the render between ticks.
 void placeKaleidoBlobs(float t, FlowerPoint centres[kKaleidoBlobs]);

@@ -68,7 +68,8 @@ struct TunnelRayHit {
   int32_t shade;  // 0..255
 };
 
-// The camera and the clouds at clock t (the state's cameraLag applies).
+// The camera and the clouds at clock t (the state's cameraLag applies):
+// by each tick at the clock it leaves, and by the render between ticks.
 TunnelPose tunnelPoseAt(float t);
 
 // Casts the ray of screen lattice position (a, b) = (8*row, 8*column) through

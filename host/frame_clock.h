@@ -39,7 +39,8 @@ enum class Motion { kSmooth, kTicks };
 // The motion mode; not reset by a new run (a setting of the program).
 extern Motion DrawMotion;
 
-// "smooth" or "ticks" into `motion`; false for any other word.
+// "smooth" or "ticks" into `motion`; false for any other word. By the
+// command lines (--motion) and the page (?motion=).
 bool ParseMotion(const char* word, Motion* motion);
 
 // How far the animation moved from one picture to the next, in ticks (whole
